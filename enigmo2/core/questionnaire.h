@@ -1,0 +1,64 @@
+// Questionnaire files (".enq"): a comment line, then three lines per
+// question (picture file name, question text, expected answer). Lines are
+// kept exactly as they stand.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace enigmo {
+
+// Files larger than this are not questionnaires; they are refused rather than read whole.
+inline constexpr std::uintmax_t kMaxQuestionnaireBytes = 16u * 1024u * 1024u;
+// The question drawn is kept in a 16-bit number.
+inline constexpr int kMaxQuestions = 32767;
+
+struct Questionnaire {
+    std::string commentaire;
+    // Three entries per question: picture, question, answer of question k at 3k-3, 3k-2, 3k-1.
+    std::vector<std::string> QuestionStore;
+    int nq = 0;
+    int nombredonnees = 0;
+
+    const std::string &pictureOf(int k) const { return QuestionStore[3 * k - 3]; }
+    const std::string &questionOf(int k) const { return QuestionStore[3 * k - 2]; }
+    const std::string &answerOf(int k) const { return QuestionStore[3 * k - 1]; }
+};
+
+enum class LoadProblem { None, Unreadable, TooLarge, Empty, EndsInsideGroup, TrailingEmptyLines, TooManyQuestions };
+
+struct QuestionnaireLoad {
+    Questionnaire questionnaire; // complete only when problem is None
+    LoadProblem problem = LoadProblem::None;
+    int line = 0;        // line the problem is found at, from 1 (0 for the whole file)
+    std::string message; // French, names the problem and its line
+
+    bool ok() const { return problem == LoadProblem::None; }
+};
+
+// Reads a questionnaire from the bytes of its file (UTF-8 or Windows-1252, CR LF or LF).
+QuestionnaireLoad parseQuestionnaire(std::string_view bytes);
+
+// Reads the questionnaire file at path; nothing stays open afterwards.
+QuestionnaireLoad chargefichier(const std::filesystem::path &nomfich);
+
+// A picture line as a path: "\" separators become "/", a relative name is
+// taken from the given folder; an empty line gives an empty path. When the
+// exact name is missing, a file whose name differs only in letter case is
+// used (questionnaires written on systems that ignore case).
+std::filesystem::path resolvePicture(const std::string &line, const std::filesystem::path &folder);
+
+inline constexpr const char *kHelpFileName = "enigmoaide.txt";
+
+// The help text, read whole from the first folder that holds the help file,
+// line ends as LF. When no folder has it, a French sentence saying so.
+std::string afficheaide(const std::vector<std::filesystem::path> &folders);
+
+// The "*.enq" files of a folder (the extension in any letter case), sorted
+// as a file list shows them: by name, ignoring case.
+std::vector<std::string> listQuestionnaires(const std::filesystem::path &folder);
+
+} // namespace enigmo

@@ -1,0 +1,55 @@
+// What the quiz window shows: one entry per control of the window, as the
+// engine leaves it after each operation. The window copies it onto its
+// widgets; user edits (answer box, delay box, scroll bar, file list) are
+// handed back to the engine before it is asked to act.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace enigmo {
+
+struct ControlState {
+    bool visible = true;
+    std::string text;
+};
+
+// The picture area shows a message printed in its own font, a picture file,
+// or nothing.
+struct PictureContent {
+    enum class Kind { Empty, Message, Picture };
+    Kind kind = Kind::Empty;
+    std::string message;         // Kind::Message
+    std::filesystem::path image; // Kind::Picture; may name a file that cannot be loaded
+};
+
+struct QuizView {
+    ControlState Comfichier{true, "Fichier..."};
+    ControlState Comaide{true, "Aide..."};
+    ControlState Picture1{true, ""};
+    PictureContent picture;
+    ControlState Comoptions{true, "Délai ..."};
+    ControlState cadoptions{false, "Délai... (sec.)"};
+    ControlState Texbar{true, "30"};
+    int HScroll1 = 30;
+    ControlState cadfichier{false, "Choisir un questionnaire..."};
+    std::vector<std::string> Fichier1; // file names of the list
+    int Fichier1Index = -1;            // selected entry, -1 for none
+    ControlState cadaide{false, "Aide :"};
+    ControlState Texaide{true, ""};
+    ControlState etquestion{false, "Question..."};
+    ControlState etscore{true, "0"};
+    ControlState Texreponse{false, ""};
+    ControlState etsec{true, "0"};
+    ControlState etcetait{false, "C'était ..."};
+    ControlState eterreur{false, "EXACT !"};
+    ControlState Comsuite{false, "Suite..."};
+    ControlState Comfin{false, "Fin"};
+    ControlState Comvalrep{false, "Valide"};
+    ControlState Labeletat{true, "0"};
+    bool minchrono = false;     // the countdown runs
+    unsigned countdownStarts = 0; // grows each time the countdown is (re)started, so a window restarts its timer
+};
+
+} // namespace enigmo

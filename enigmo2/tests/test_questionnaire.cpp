@@ -1,0 +1,172 @@
+#include "questionnaire.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace enigmo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        m_path = fs::temp_directory_path() /
+                 ("enigmo2-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~TempFolder() { fs::remove_all(m_path); }
+    const fs::path &path() const { return m_path; }
+    fs::path write(const std::string &name, const std::string &bytes) const
+    {
+        const fs::path p = m_path / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+private:
+    fs::path m_path;
+};
+
+} // namespace
+
+TEST(Questionnaire, ReadsGroupsOfThreeLines)
+{
+    const QuestionnaireLoad load =
+        parseQuestionnaire("Capitales\r\n\r\n Capitale de la France ?\r\n Paris\r\nimg.bmp\r\nItalie ?\r\nRome\r\n");
+    ASSERT_TRUE(load.ok()) << load.message;
+    const Questionnaire &q = load.questionnaire;
+    EXPECT_EQ(q.commentaire, "Capitales");
+    EXPECT_EQ(q.nq, 2);
+    EXPECT_EQ(q.nombredonnees, 2);
+    const std::vector<std::string> store = {"", " Capitale de la France ?", " Paris", "img.bmp", "Italie ?", "Rome"};
+    EXPECT_EQ(q.QuestionStore, store);
+    EXPECT_EQ(q.pictureOf(2), "img.bmp");
+    EXPECT_EQ(q.questionOf(1), " Capitale de la France ?");
+    EXPECT_EQ(q.answerOf(2), "Rome");
+}
+
+TEST(Questionnaire, AcceptsEveryLineEndAndBothEncodings)
+{
+    struct Case {
+        std::string bytes;
+        const char *what;
+    } const cases[] = {
+        {"G\xE9o\r\n\r\nO\xF9 ?\r\n\xC9t\xE9", "Windows-1252, CR LF, last line without its end"},
+        {"G\xC3\xA9o\n\nO\xC3\xB9 ?\n\xC3\x89t\xC3\xA9\n", "UTF-8, LF"},
+        {"\xEF\xBB\xBFG\xC3\xA9o\r\n\r\nO\xC3\xB9 ?\r\n\xC3\x89t\xC3\xA9\r\n", "UTF-8 with a byte-order mark"},
+    };
+    for (const Case &c : cases) {
+        const QuestionnaireLoad load = parseQuestionnaire(c.bytes);
+        ASSERT_TRUE(load.ok()) << c.what;
+        EXPECT_EQ(load.questionnaire.commentaire, "Géo") << c.what;
+        EXPECT_EQ(load.questionnaire.questionOf(1), "Où ?") << c.what;
+        EXPECT_EQ(load.questionnaire.answerOf(1), "Été") << c.what;
+    }
+}
+
+TEST(Questionnaire, CommentOnlyFileHasNoQuestion)
+{
+    for (const char *bytes : {"Rien\r\n", "Rien", "\r\n"}) {
+        const QuestionnaireLoad load = parseQuestionnaire(bytes);
+        ASSERT_TRUE(load.ok()) << bytes;
+        EXPECT_EQ(load.questionnaire.nq, 0);
+        EXPECT_TRUE(load.questionnaire.QuestionStore.empty());
+    }
+}
+
+TEST(Questionnaire, MalformedFilesNameTheProblemAndLine)
+{
+    struct Case {
+        std::string bytes;
+        LoadProblem problem;
+        int line;
+        const char *words;
+    } const cases[] = {
+        {"", LoadProblem::Empty, 1, "fichier vide"},
+        {"T\r\n\r\nQ ?\r\nR\r\n\r\n", LoadProblem::TrailingEmptyLines, 5, "ligne vide en trop"},
+        {"T\r\n\r\nQ ?\r\nR\r\n\r\n\r\n", LoadProblem::TrailingEmptyLines, 5, "lignes vides en trop"},
+        {"T\r\n\r\nQ ?\r\nR\r\nimg.png\r\n", LoadProblem::EndsInsideGroup, 5, "la question 2 est incomplète"},
+        {"T\r\n\r\nQ ?\r\nR\r\n\r\nQ2 ?\r\n", LoadProblem::EndsInsideGroup, 5, "il manque la réponse"},
+        {"T\r\n\r\n", LoadProblem::EndsInsideGroup, 2, "la question 1 est incomplète"},
+    };
+    for (const Case &c : cases) {
+        const QuestionnaireLoad load = parseQuestionnaire(c.bytes);
+        EXPECT_EQ(load.problem, c.problem) << c.words;
+        EXPECT_EQ(load.line, c.line) << c.words;
+        EXPECT_NE(load.message.find(c.words), std::string::npos) << load.message;
+        EXPECT_NE(load.message.find("ligne " + std::to_string(c.line) + " : "), std::string::npos) << load.message;
+        EXPECT_EQ(load.questionnaire.nq, 0) << "nothing of a refused file is kept";
+    }
+}
+
+TEST(Questionnaire, RefusesMoreQuestionsThanTheDrawCanNumber)
+{
+    std::string bytes = "Beaucoup\n";
+    for (int k = 0; k <= kMaxQuestions; ++k)
+        bytes += "\nQ\nR\n";
+    const QuestionnaireLoad load = parseQuestionnaire(bytes);
+    EXPECT_EQ(load.problem, LoadProblem::TooManyQuestions);
+    bytes.resize(bytes.size() - 5);
+    EXPECT_EQ(parseQuestionnaire(bytes).questionnaire.nq, kMaxQuestions);
+}
+
+TEST(Questionnaire, FilesOnDisk)
+{
+    TempFolder dir;
+    const fs::path good = dir.write("bon.enq", "T\r\n\r\nQ ?\r\nR\r\n");
+    EXPECT_EQ(chargefichier(good).questionnaire.nq, 1);
+
+    const QuestionnaireLoad missing = chargefichier(dir.path() / "absent.enq");
+    EXPECT_EQ(missing.problem, LoadProblem::Unreadable);
+    EXPECT_EQ(missing.message, "fichier introuvable");
+    EXPECT_EQ(chargefichier(dir.path()).problem, LoadProblem::Unreadable);
+
+    std::ofstream(dir.path() / "gros.enq", std::ios::binary).seekp(kMaxQuestionnaireBytes + 10) << 'x';
+    EXPECT_EQ(chargefichier(dir.path() / "gros.enq").problem, LoadProblem::TooLarge);
+}
+
+TEST(Questionnaire, ListsEnqFilesSortedIgnoringCase)
+{
+    TempFolder dir;
+    for (const char *name : {"zoo.enq", "Alpha.ENQ", "beta.enq", "notes.txt", "enq", "x.enq.bak"})
+        dir.write(name, "T\n");
+    fs::create_directories(dir.path() / "dossier.enq");
+    const std::vector<std::string> expected = {"Alpha.ENQ", "beta.enq", "zoo.enq"};
+    EXPECT_EQ(listQuestionnaires(dir.path()), expected);
+    EXPECT_TRUE(listQuestionnaires(dir.path() / "absent").empty());
+}
+
+TEST(Questionnaire, PicturePaths)
+{
+    TempFolder dir;
+    dir.write("images/Carte.BMP", "BM");
+    dir.write("photo.png", "x");
+    EXPECT_EQ(resolvePicture("", dir.path()), fs::path());
+    EXPECT_EQ(resolvePicture("photo.png", dir.path()), dir.path() / "photo.png");
+    EXPECT_EQ(resolvePicture("images\\Carte.BMP", dir.path()), dir.path() / "images/Carte.BMP");
+    EXPECT_EQ(resolvePicture("IMAGES\\carte.bmp", dir.path()), dir.path() / "images/Carte.BMP")
+        << "names written where case does not matter";
+    EXPECT_EQ(resolvePicture((dir.path() / "photo.png").string(), "/elsewhere"), dir.path() / "photo.png");
+    EXPECT_EQ(resolvePicture("absent.gif", dir.path()), dir.path() / "absent.gif");
+}
+
+TEST(Questionnaire, HelpTextFromTheFirstFolderThatHasIt)
+{
+    TempFolder dir;
+    dir.write("b/enigmoaide.txt", "Aide\r\nsur deux lignes\r\n");
+    dir.write("c/enigmoaide.txt", "autre");
+    EXPECT_EQ(afficheaide({dir.path() / "a", dir.path() / "b", dir.path() / "c"}), "Aide\nsur deux lignes\n");
+    const std::string missing = afficheaide({dir.path() / "a"});
+    EXPECT_NE(missing.find("introuvable"), std::string::npos);
+    dir.write("d/enigmoaide.txt", "Aide accentu\xE9" "e");
+    EXPECT_EQ(afficheaide({dir.path() / "d"}), "Aide accentuée\n");
+}

@@ -1,0 +1,119 @@
+#include "numbers.h"
+#include "quizengine.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+using namespace enigmo;
+
+TEST(Text, DecodesUtf8AndWindows1252)
+{
+    struct Case {
+        std::string bytes;
+        std::string expected;
+        const char *what;
+    } const cases[] = {
+        {"\xEF\xBB\xBFG\xC3\xA9o", "G\xC3\xA9o", "UTF-8 with its byte-order mark dropped"},
+        {"G\xC3\xA9o", "G\xC3\xA9o", "valid UTF-8 taken as it is"},
+        {"G\xE9o", "G\xC3\xA9o", "Windows-1252 e acute"},
+        {"\x80 \x9C \x92", "\xE2\x82\xAC \xC5\x93 \xE2\x80\x99", "euro, oe ligature, right quote of the code page"},
+        {"\xC3", "\xC3\x83", "a lone lead byte is not UTF-8"},
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", "an encoded surrogate is not UTF-8"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF", "an overlong form is not UTF-8"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decodeText(c.bytes), c.expected) << c.what;
+}
+
+TEST(Text, SplitsOnEveryLineEnd)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\rb\r", {"a", "b"}},
+        {" a \r\n\tb", {" a ", "\tb"}},
+        {"\r\n", {""}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+}
+
+TEST(Text, UpperCaseKeepsAccents)
+{
+    struct Case {
+        const char *in;
+        const char *out;
+    } const cases[] = {
+        {"été", "ÉTÉ"}, {"çà et là", "ÇÀ ET LÀ"}, {"cœur", "CŒUR"}, {"ÿ", "Ÿ"},
+        {"straße", "STRAßE"}, {"ñandú", "ÑANDÚ"}, {"1+1=2 !", "1+1=2 !"}, {"žluť", "ŽLUŤ"},
+        {"ĺľ", "ĹĽ"}, {"αβγ", "ΑΒΓ"}, {"мир", "МИР"}, {"÷", "÷"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(toUpper(c.in), c.out) << c.in;
+}
+
+TEST(Text, NormaliseRemovesOnlyBlanksAndUpperCases)
+{
+    struct Case {
+        const char *in;
+        const char *out;
+    } const cases[] = {
+        {"Mont Blanc", "MONTBLANC"},
+        {"  mont   blanc ", "MONTBLANC"},
+        {"MONTBLANC", "MONTBLANC"},
+        {"Mont-Blanc", "MONT-BLANC"},
+        {"Mont Blanc.", "MONTBLANC."},
+        {"Eté", "ETÉ"},
+        {"l'été\t", "L'ÉTÉ\t"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(normalise(c.in), c.out) << c.in;
+}
+
+TEST(Numbers, SignedAndPlainForms)
+{
+    EXPECT_EQ(signedForm(7), " 7");
+    EXPECT_EQ(signedForm(-7), "-7");
+    EXPECT_EQ(signedForm(0), " 0");
+    EXPECT_EQ(signedForm(2.5, ","), " 2,5");
+    EXPECT_EQ(plainForm(30), "30");
+    EXPECT_EQ(plainForm(0.1 + 0.2), "0.3");
+}
+
+TEST(Numbers, ScorePattern)
+{
+    struct Case {
+        double value;
+        const char *sep;
+        const char *text;
+    } const cases[] = {
+        {3.5, ",", "03,5"},     {0, ",", "00,0"},      {0.25, ".", "00.3"},
+        {1.0 / 3, ",", "00,3"}, {12.75, ",", "12,8"},  {123.45, ",", "123,5"},
+        {2.0833333432674408, ",", "02,1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatTwoDigitsOneDecimal(c.value, c.sep), c.text) << c.value;
+}
+
+TEST(Numbers, TypedNumbersAndRounding)
+{
+    EXPECT_EQ(parseTypedNumber("30"), 30.0);
+    EXPECT_EQ(parseTypedNumber(" 12,5 "), 12.5);
+    EXPECT_EQ(parseTypedNumber("12.5"), 12.5);
+    EXPECT_EQ(parseTypedNumber("-3"), -3.0);
+    EXPECT_EQ(parseTypedNumber("+7"), 7.0);
+    for (const char *bad : {"", " ", "abc", "12a", "1,2,3", ",", "--1", "1 2"})
+        EXPECT_FALSE(parseTypedNumber(bad).has_value()) << '"' << bad << '"';
+
+    EXPECT_EQ(toInt16HalfEven(12.5), 12);
+    EXPECT_EQ(toInt16HalfEven(13.5), 14);
+    EXPECT_EQ(toInt16HalfEven(2.4999), 2);
+    EXPECT_EQ(toInt16HalfEven(1e9), 32767);
+}
