@@ -40,7 +40,7 @@ struct QuizView {
     ControlState Texaide{true, ""};
     ControlState etquestion{false, "Question..."};
     ControlState etscore{true, "0"};
-    ControlState Texreponse{false, ""};
+    ControlState Texreponse{false, "Ta Réponse ..."};
     ControlState etsec{true, "0"};
     ControlState etcetait{false, "C'était ..."};
     ControlState eterreur{false, "EXACT !"};

@@ -1,0 +1,376 @@
+#include "form1.h"
+
+#include "appfonts.h"
+#include "picturearea.h"
+#include "prompts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kDarkGreen(0, 192, 0);
+
+QString q(const std::string &utf8) { return QString::fromStdString(utf8); }
+
+template <typename W> W *make(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const char *name, int left, int top, int width, int height,
+                    const QString &caption)
+{
+    auto *b = make<QPushButton>(parent, name, left, top, width, height);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Frames have the colour of buttons and dialogs, not the window's green.
+QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width, int height, const QString &caption)
+{
+    auto *f = make<QGroupBox>(parent, name, left, top, width, height);
+    f->setTitle(caption);
+    f->setPalette(QApplication::palette());
+    f->setAutoFillBackground(true);
+    f->hide();
+    return f;
+}
+
+// A centred label on the system's window colour.
+QLabel *label(QWidget *parent, const char *name, int left, int top, int width, int height, const QString &text,
+              const QColor &colour, const QFont &font)
+{
+    auto *l = make<QLabel>(parent, name, left, top, width, height);
+    l->setText(text);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setWordWrap(true);
+    l->setFont(font);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+void applyVisible(QWidget *widget, const enigmo::ControlState &state) { widget->setVisible(state.visible); }
+
+void showWithText(QLabel *widget, const enigmo::ControlState &state)
+{
+    if (widget->text() != q(state.text))
+        widget->setText(q(state.text));
+    widget->setVisible(state.visible);
+}
+
+QIcon quizIcon()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(kGreen);
+    painter.setPen(QPen(QColor(0, 120, 0), 3));
+    painter.drawRoundedRect(QRectF(3, 3, 58, 58), 12, 12);
+    painter.setPen(kRed);
+    QFont font = windowFont(QStringLiteral("Arial"), 30, true);
+    font.setPixelSize(46);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+Form1::Form1(enigmo::QuizEngine &engine, Prompts &prompts, QString workFolder, QStringList helpFolders,
+             QWidget *parent)
+    : QWidget(parent), m_engine(engine), m_prompts(prompts), m_workFolder(std::move(workFolder)),
+      m_helpFolders(std::move(helpFolders))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Enigmo"));
+    setWindowIcon(quizIcon());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kGreen);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // Large enough for every control when the window is not maximised.
+    resize(twips(10620), twips(7800));
+    m_minchrono = new QTimer(this);
+    m_minchrono->setObjectName(QStringLiteral("minchrono"));
+    m_minchrono->setInterval(900);
+    build();
+    connectEvents();
+}
+
+void Form1::build()
+{
+    Comfichier = button(this, "Comfichier", 0, 120, 855, 375, QStringLiteral("Fichier..."));
+    Comaide = button(this, "Comaide", 9120, 120, 855, 375, QStringLiteral("Aide..."));
+
+    Picture1 = make<PictureArea>(this, "Picture1", 840, 120, 8280, 4740);
+    Comoptions = button(Picture1, "Comoptions", 1440, 0, 855, 395, QStringLiteral("Délai ..."));
+    cadoptions = frame(Picture1, "cadoptions", 1200, 120, 2415, 2175, QStringLiteral("Délai... (sec.)"));
+    Texbar = make<QLineEdit>(cadoptions, "Texbar", 480, 360, 975, 375);
+    Texbar->setText(QStringLiteral("30"));
+    HScroll1 = make<QScrollBar>(cadoptions, "HScroll1", 120, 1080, 2175, 375);
+    HScroll1->setOrientation(Qt::Horizontal);
+    HScroll1->setRange(5, 90);
+    HScroll1->setSingleStep(5);
+    HScroll1->setPageStep(10);
+    HScroll1->setValue(30);
+    HScroll1->setFocusPolicy(Qt::StrongFocus);
+    Comvaloptions = button(cadoptions, "Comvaloptions", 1560, 1680, 615, 375, QStringLiteral("O.K."));
+
+    cadfichier = frame(this, "cadfichier", 480, 240, 3735, 3735, QStringLiteral("Choisir un questionnaire..."));
+    Fichier1 = make<QListWidget>(cadfichier, "Fichier1", 240, 360, 3135, 2625);
+    Fichier1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fichier1->installEventFilter(this);
+    Comvalfich = button(cadfichier, "Comvalfich", 2160, 3240, 855, 455, QStringLiteral("Ok"));
+
+    cadaide = frame(this, "cadaide", 5760, 120, 4215, 4215, QStringLiteral("Aide :"));
+    Labelapropos = make<QLabel>(cadaide, "Labelapropos", 600, 240, 3375, 495);
+    Labelapropos->setAlignment(Qt::AlignCenter);
+    Labelapropos->setText(QStringLiteral("Enigmo 2 · logiciel gratuit\ndécembre 2026"));
+    Texaide = make<QPlainTextEdit>(cadaide, "Texaide", 120, 840, 3975, 2895);
+    Texaide->setReadOnly(true);
+    Texaide->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Texaide->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Comvuaide = button(cadaide, "Comvuaide", 2400, 3840, 495, 375, QStringLiteral("Vu"));
+
+    etquestion = label(this, "etquestion", 360, 4920, 7335, 615, QStringLiteral("Question..."), kBlue,
+                       windowFont(QStringLiteral("Arial"), 12, true));
+    etscore = label(this, "etscore", 8400, 4920, 1455, 495, QStringLiteral("00"), kBlue,
+                    windowFont(QStringLiteral("Arial"), 14.25));
+    Texreponse = make<QLineEdit>(this, "Texreponse", 360, 5640, 5655, 375);
+    Texreponse->setText(QStringLiteral("Ta Réponse ..."));
+    Texreponse->setFont(windowFont(QStringLiteral("Arial"), 12, true));
+    {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Text, kDarkGreen);
+        Texreponse->setPalette(palette);
+    }
+    etsec = label(this, "etsec", 8520, 5640, 1215, 375, QStringLiteral("0"), kDarkGreen,
+                  windowFont(QStringLiteral("MS Sans Serif"), 12, true));
+    etcetait = label(this, "etcetait", 360, 6240, 5655, 375, QStringLiteral("C'était ..."), kRed,
+                     windowFont(QStringLiteral("MS Sans Serif"), 12, true));
+    eterreur = label(this, "eterreur", 8040, 6360, 2415, 495, QStringLiteral("EXACT !"), kRed,
+                     windowFont(QStringLiteral("Arial"), 14.25));
+    Comsuite = button(this, "Comsuite", 1320, 6720, 1455, 495, QStringLiteral("Suite..."));
+    Comfin = button(this, "Comfin", 6360, 6720, 1335, 495, QStringLiteral("Fin"));
+    Comvalrep = button(this, "Comvalrep", 1440, 6840, 1575, 495, QStringLiteral("Valide"));
+
+    Pictureetat = new QWidget(this);
+    Pictureetat->setObjectName(QStringLiteral("Pictureetat"));
+    Pictureetat->setPalette(QApplication::palette());
+    Pictureetat->setAutoFillBackground(true);
+    Labeletat = make<QLabel>(Pictureetat, "Labeletat", 120, 0, 7695, 255);
+    Labeletat->setText(QStringLiteral("0"));
+
+    for (QWidget *hidden : {static_cast<QWidget *>(etquestion), static_cast<QWidget *>(Texreponse),
+                            static_cast<QWidget *>(etcetait), static_cast<QWidget *>(eterreur),
+                            static_cast<QWidget *>(Comsuite), static_cast<QWidget *>(Comfin),
+                            static_cast<QWidget *>(Comvalrep)})
+        hidden->hide();
+    // The frames lie over the picture area and the buttons.
+    cadfichier->raise();
+    cadaide->raise();
+}
+
+void Form1::connectEvents()
+{
+    using enigmo::QuizEngine;
+    connect(Comfichier, &QPushButton::clicked, this, [this] { openFileFrame(); });
+    connect(Fichier1, &QListWidget::currentRowChanged, this,
+            [this](int row) { act([&] { m_engine.selectFile(row); }); });
+    connect(Fichier1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { act([&] { m_engine.selectFile(Fichier1->row(item)); }); });
+    connect(Fichier1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        act([&] { m_engine.selectFile(Fichier1->row(item)); });
+        confirmFile();
+    });
+    connect(Comvalfich, &QPushButton::clicked, this, [this] { confirmFile(); });
+
+    connect(Comoptions, &QPushButton::clicked, this, [this] { act([&] { m_engine.openDelayFrame(); }); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) { act([&] { m_engine.scrollDelay(value); }); });
+    connect(Texbar, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_engine.editDelay(text.toStdString()); });
+    connect(Comvaloptions, &QPushButton::clicked, this, [this] { act([&] { m_engine.setDelay(); }); });
+
+    connect(Comaide, &QPushButton::clicked, this, [this] {
+        std::vector<std::filesystem::path> folders;
+        for (const QString &folder : m_helpFolders)
+            folders.emplace_back(folder.toStdString());
+        act([&] { m_engine.openHelp(enigmo::afficheaide(folders)); });
+    });
+    connect(Comvuaide, &QPushButton::clicked, this, [this] { act([&] { m_engine.closeHelp(); }); });
+
+    connect(Comsuite, &QPushButton::clicked, this, [this] { act([&] { m_engine.nextQuestion(); }); });
+    connect(Texreponse, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_engine.editAnswer(text.toStdString()); });
+    // Enter validates; a line edit neither inserts it nor beeps.
+    connect(Texreponse, &QLineEdit::returnPressed, this, [this] { act([&] { m_engine.validereponse(); }); });
+    connect(Comvalrep, &QPushButton::clicked, this, [this] { act([&] { m_engine.validereponse(); }); });
+    connect(m_minchrono, &QTimer::timeout, this, [this] { act([&] { m_engine.tick(); }); });
+    connect(Comfin, &QPushButton::clicked, this, [this] { act([&] { m_engine.endQuiz(); }); });
+}
+
+void Form1::start()
+{
+    act([&] { m_engine.start(); });
+}
+
+void Form1::openFileFrame()
+{
+    // Read afresh each time, so that files added meanwhile are offered.
+    const std::filesystem::path folder = m_workFolder.toStdString();
+    act([&] { m_engine.openFileFrame(folder, enigmo::listQuestionnaires(folder)); });
+}
+
+void Form1::confirmFile()
+{
+    std::optional<std::string> problem;
+    act([&] { problem = m_engine.confirmFile(); });
+    if (problem) {
+        m_prompts.inform(QStringLiteral("Enigmo"), q(*problem));
+        Fichier1->setFocus();
+    }
+}
+
+void Form1::refresh()
+{
+    const enigmo::QuizView &v = m_engine.view();
+    applyVisible(Comfichier, v.Comfichier);
+    applyVisible(Comaide, v.Comaide);
+    applyPicture(v.picture);
+    applyVisible(Picture1, v.Picture1);
+    applyVisible(Comoptions, v.Comoptions);
+    applyVisible(cadoptions, v.cadoptions);
+    if (Texbar->text() != q(v.Texbar.text))
+        Texbar->setText(q(v.Texbar.text));
+    if (HScroll1->value() != v.HScroll1) {
+        const QSignalBlocker block(HScroll1);
+        HScroll1->setValue(v.HScroll1);
+    }
+
+    QStringList names;
+    for (const std::string &name : v.Fichier1)
+        names << q(name);
+    {
+        const QSignalBlocker block(Fichier1);
+        bool same = Fichier1->count() == names.size();
+        for (int i = 0; same && i < names.size(); ++i)
+            same = Fichier1->item(i)->text() == names[i];
+        if (!same) {
+            Fichier1->clear();
+            Fichier1->addItems(names);
+        }
+        if (Fichier1->currentRow() != v.Fichier1Index)
+            Fichier1->setCurrentRow(v.Fichier1Index);
+    }
+    applyVisible(cadfichier, v.cadfichier);
+    if (Texaide->toPlainText() != q(v.Texaide.text))
+        Texaide->setPlainText(q(v.Texaide.text));
+    applyVisible(cadaide, v.cadaide);
+
+    showWithText(etquestion, v.etquestion);
+    showWithText(etscore, v.etscore);
+    if (Texreponse->text() != q(v.Texreponse.text))
+        Texreponse->setText(q(v.Texreponse.text));
+    applyVisible(Texreponse, v.Texreponse);
+    showWithText(etsec, v.etsec);
+    showWithText(etcetait, v.etcetait);
+    showWithText(eterreur, v.eterreur);
+    applyVisible(Comsuite, v.Comsuite);
+    applyVisible(Comfin, v.Comfin);
+    applyVisible(Comvalrep, v.Comvalrep);
+    showWithText(Labeletat, v.Labeletat);
+
+    if (!v.minchrono)
+        m_minchrono->stop();
+    else if (!m_minchrono->isActive() || v.countdownStarts != m_countdownStarts)
+        m_minchrono->start();
+    m_countdownStarts = v.countdownStarts;
+
+    if (const auto name = m_engine.takeFocus()) {
+        if (auto *target = findChild<QWidget *>(q(*name)))
+            target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Form1::applyPicture(const enigmo::PictureContent &content)
+{
+    using Kind = enigmo::PictureContent::Kind;
+    if (m_pictureShownOnce && content.kind == m_shownPicture.kind && content.message == m_shownPicture.message &&
+        content.image == m_shownPicture.image)
+        return;
+    m_shownPicture = content;
+    m_pictureShownOnce = true;
+    switch (content.kind) {
+    case Kind::Empty:
+        Picture1->clear();
+        break;
+    case Kind::Message:
+        Picture1->printMessage(q(content.message));
+        break;
+    case Kind::Picture:
+        // A picture that cannot be loaded leaves the area clear: the question is asked without it.
+        Picture1->showPicture(QString::fromStdString(content.image.string()));
+        break;
+    }
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (m_prompts.askYesNo(QStringLiteral("Attention"), QStringLiteral("Voulez-vous vraiment sortir du programme ?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    // Only a click on the window itself: clicks on labels and frames reach here too.
+    if (childAt(event->position().toPoint()) == nullptr)
+        act([&] { m_engine.backgroundClicked(); });
+    QWidget::mousePressEvent(event);
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The status strip is docked at the bottom edge and as wide as the window.
+    const int height = twips(255);
+    Pictureetat->setGeometry(0, this->height() - height, width(), height);
+    Labeletat->resize(std::max(twips(7695), width() - 2 * twips(120)), height);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Fichier1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            act([&] { m_engine.selectFile(Fichier1->currentRow()); });
+            confirmFile();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,111 @@
+// enigmo2: a quiz over questionnaire files. Without arguments it opens the
+// quiz window in the working folder; "--check" serves authors of
+// questionnaires from the command line.
+#include "checkcommand.h"
+#include "form1.h"
+#include "prompts.h"
+#include "quizengine.h"
+#include "random.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char *kVersion = "2.0";
+
+void printUsage(QTextStream &out)
+{
+    out << "Utilisation : enigmo2 [--check FICHIER...] [--help] [--version]\n"
+           "\n"
+           "Sans argument, ouvre le jeu de questions dans le dossier courant : les\n"
+           "questionnaires proposés sont les fichiers « *.enq » de ce dossier.\n"
+           "\n"
+           "  --check FICHIER...  lit chaque questionnaire comme le jeu le lirait et\n"
+           "                      affiche « FICHIER: N questions » ou le problème qui\n"
+           "                      l'empêche d'être joué, avec son numéro de ligne ;\n"
+           "                      une image illisible est signalée comme avertissement.\n"
+           "                      Code de sortie : 0 si tous les fichiers sont jouables,\n"
+           "                      1 sinon.\n"
+           "  --help              affiche cette aide\n"
+           "  --version           affiche la version\n";
+}
+
+// Where the help file is looked for: the working folder, then beside the
+// program, then the installed data folders.
+QStringList helpFolders()
+{
+    QStringList folders{QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/enigmo2-data"),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/enigmo2")};
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << data + QStringLiteral("/enigmo2");
+    return folders;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList checked;
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (check) {
+            checked << QString::fromLocal8Bit(arg);
+        } else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            QTextStream out(stdout);
+            printUsage(out);
+            return 0;
+        } else if (!std::strcmp(arg, "--version")) {
+            QTextStream(stdout) << "enigmo2 " << kVersion << '\n';
+            return 0;
+        } else if (!std::strcmp(arg, "--check")) {
+            check = true;
+        } else if (arg[0] == '-' && arg[1] == '-') {
+            QTextStream err(stderr);
+            err << "enigmo2 : option inconnue « " << QString::fromLocal8Bit(arg) << " »\n";
+            printUsage(err);
+            return 2;
+        }
+        // Anything else is left to Qt (for example -platform).
+    }
+
+    if (check) {
+        if (checked.isEmpty()) {
+            QTextStream(stderr) << "enigmo2 : --check attend au moins un fichier à vérifier\n";
+            return 2;
+        }
+        // Pictures are decoded without any display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QTextStream out(stdout);
+        return runCheck(checked, out);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("enigmo2"));
+    QApplication::setApplicationVersion(QLatin1String(kVersion));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    enigmo::ClockRandom random;
+    enigmo::QuizEngine engine(random, QLocale().decimalPoint().toStdString());
+    QtPrompts prompts;
+    Form1 window(engine, prompts, QDir::currentPath(), helpFolders());
+    prompts.setParent(&window);
+    window.start();
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,264 @@
+// Plays short questionnaires through the real quiz window, offscreen.
+#include "form1.h"
+#include "picturearea.h"
+#include "prompts.h"
+#include "quizengine.h"
+#include "scriptedrandom.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+class ScriptedPrompts final : public Prompts {
+public:
+    bool askYesNo(const QString &title, const QString &text) override
+    {
+        asked << title + QLatin1Char('|') + text;
+        const bool answer = answers.empty() ? false : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return answer;
+    }
+    void inform(const QString &title, const QString &text) override { informed << title + QLatin1Char('|') + text; }
+
+    std::deque<bool> answers;
+    QStringList asked;
+    QStringList informed;
+};
+
+bool hasColourInRows(const QImage &image, const QColor &colour, int top, int bottom)
+{
+    for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedRandom> m_random;
+    std::unique_ptr<enigmo::QuizEngine> m_engine;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<Form1> m_form;
+
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    template <typename W> W *control(const char *name)
+    {
+        W *widget = m_form->findChild<W *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    bool visible(const char *name) { return control<QWidget>(name)->isVisible(); }
+    QString labelText(const char *name) { return control<QLabel>(name)->text(); }
+    void click(const char *name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    void typeAnswer(const QString &text)
+    {
+        auto *box = control<QLineEdit>("Texreponse");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QWidget *focused() { return QApplication::focusWidget(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(QColor(0, 0, 200));
+        QVERIFY(picture.save(m_dir.filePath(QStringLiteral("bleu.png"))));
+        writeFile(QStringLiteral("capitales.enq"),
+                  "Les capitales\r\nbleu.png\r\nCapitale de la France ?\r\nParis\r\n\r\n"
+                  "Capitale de l'Italie ?\r\nRome\r\n");
+        writeFile(QStringLiteral("casse.enq"), "Incomplet\r\n\r\nQuestion sans r\xE9ponse ?\r\n");
+        writeFile(QStringLiteral("enigmoaide.txt"), "Aide du jeu\r\nDeuxi\xE8me ligne\r\n");
+    }
+
+    void init()
+    {
+        m_random = std::make_unique<ScriptedRandom>(std::vector<double>{0.0, 0.9});
+        m_engine = std::make_unique<enigmo::QuizEngine>(*m_random, QLocale().decimalPoint().toStdString());
+        m_prompts = std::make_unique<ScriptedPrompts>();
+        m_form = std::make_unique<Form1>(*m_engine, *m_prompts, m_dir.path(), QStringList{m_dir.path()});
+        m_form->start();
+        m_form->resize(1024, 700);
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        m_prompts->answers = {true};
+        m_form->close();
+        m_form.reset();
+    }
+
+    void startsWithTheInvitation()
+    {
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Enigmo"));
+        QVERIFY(visible("Comfichier") && visible("Comaide") && visible("Picture1") && visible("Comoptions"));
+        QVERIFY(!visible("Comsuite") && !visible("Comfin") && !visible("cadfichier") && !visible("cadaide"));
+        QVERIFY(!visible("etquestion") && !visible("Texreponse") && !visible("Comvalrep"));
+        QCOMPARE(labelText("etscore"), QStringLiteral("0"));
+        QCOMPARE(labelText("Labeletat"), QStringLiteral("0"));
+        QCOMPARE(focused(), control<QWidget>("Comfichier"));
+        // The invitation is printed in red 2000 twips down the picture area.
+        const QImage &canvas = control<PictureArea>("Picture1")->canvas();
+        QVERIFY(hasColourInRows(canvas, QColor(255, 0, 0), 133, 160));
+        QVERIFY(!hasColourInRows(canvas, QColor(255, 0, 0), 0, 120));
+        QCOMPARE(control<QWidget>("Picture1")->geometry(), QRect(56, 8, 552, 316));
+        QCOMPARE(control<QWidget>("Comvalrep")->geometry(), QRect(96, 456, 105, 33));
+    }
+
+    void playsAShortQuestionnaire()
+    {
+        click("Comfichier");
+        QVERIFY(visible("cadfichier"));
+        QVERIFY(!visible("Picture1"));
+        auto *list = control<QListWidget>("Fichier1");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("capitales.enq"));
+        QCOMPARE(list->currentRow(), 0);
+        click("Comvalfich");
+        QVERIFY(!visible("cadfichier"));
+        QVERIFY(visible("Comsuite"));
+        QCOMPARE(focused(), control<QWidget>("Comsuite"));
+        QCOMPARE(labelText("Labeletat"), QStringLiteral("capitales.enq"));
+
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("Capitale de la France ?"));
+        QCOMPARE(labelText("Labeletat"),
+                 QStringLiteral("capitales.enq  /  2 quests. / Quest. no  1 / Délai :  30 Sec.    /  1er Essai."));
+        QCOMPARE(labelText("etsec"), QStringLiteral("30 Sec."));
+        QVERIFY(!visible("Comfichier") && !visible("Comaide") && !visible("Comoptions") && visible("Comfin"));
+        QCOMPARE(focused(), control<QWidget>("Texreponse"));
+        auto *countdown = m_form->findChild<QTimer *>(QStringLiteral("minchrono"));
+        QVERIFY(countdown && countdown->isActive());
+        QCOMPARE(countdown->interval(), 900);
+        QCOMPARE(control<PictureArea>("Picture1")->canvas().pixelColor(10, 10), QColor(0, 0, 200));
+
+        typeAnswer(QStringLiteral("Lyon"));
+        QCOMPARE(labelText("eterreur"), QStringLiteral("ERREUR !"));
+        QCOMPARE(labelText("etcetait"), QStringLiteral("P - - - - "));
+        QVERIFY(visible("etcetait") && visible("Comvalrep") && !visible("Comsuite"));
+        // Enter adds nothing to the box.
+        QCOMPARE(control<QLineEdit>("Texreponse")->text(), QStringLiteral("Lyon"));
+
+        typeAnswer(QStringLiteral("  paris "));
+        QCOMPARE(labelText("eterreur"), QStringLiteral("EXACT !"));
+        QCOMPARE(labelText("etscore"), QStringLiteral("00,5  /  1"));
+        QVERIFY(!countdown->isActive());
+        QCOMPARE(focused(), control<QWidget>("Comsuite"));
+
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("Capitale de l'Italie ?"));
+        // A question without picture clears the area.
+        QCOMPARE(control<PictureArea>("Picture1")->canvas().pixelColor(10, 10), QColor(0, 255, 0));
+        QCOMPARE(control<QLineEdit>("Texreponse")->text(), QString());
+        click("Comvalrep");
+        QCOMPARE(labelText("eterreur"), QStringLiteral("Réponse ?!"));
+        typeAnswer(QStringLiteral("rome"));
+        QCOMPARE(labelText("etscore"), QStringLiteral("01,5  /  2"));
+
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("FIN du Questionnaire !"));
+        QVERIFY(!visible("Comsuite") && visible("Comfin"));
+
+        click("Comfin");
+        QVERIFY(visible("Comfichier") && visible("Comoptions") && visible("Comaide"));
+        QVERIFY(!visible("etquestion") && !visible("Texreponse") && !visible("Comsuite"));
+        QCOMPARE(focused(), control<QWidget>("Comfichier"));
+    }
+
+    void fileListKeysAndBrokenFiles()
+    {
+        click("Comfichier");
+        auto *list = control<QListWidget>("Fichier1");
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_prompts->informed.size(), 1);
+        QVERIFY(m_prompts->informed.front().contains(QStringLiteral("la question 1 est incomplète")));
+        QVERIFY(visible("cadfichier")); // back to the file choice
+        QVERIFY(!visible("Comsuite"));
+
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(visible("cadfichier")); // a single click only selects
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+        QVERIFY(!visible("cadfichier"));
+        QVERIFY(visible("Comsuite"));
+
+        click("Comfichier");
+        QCOMPARE(list->currentRow(), 0); // the file last loaded is selected again
+    }
+
+    void delayHelpAndBackground()
+    {
+        click("Comoptions");
+        QVERIFY(visible("cadoptions"));
+        auto *scroll = control<QScrollBar>("HScroll1");
+        QCOMPARE(focused(), static_cast<QWidget *>(scroll));
+        scroll->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(control<QLineEdit>("Texbar")->text(), QStringLiteral("20"));
+        QCOMPARE(focused(), control<QWidget>("Comvaloptions"));
+        click("Comvaloptions");
+        QVERIFY(!visible("cadoptions"));
+        QCOMPARE(m_engine->state().tempsinit, 20.0);
+
+        click("Comaide");
+        QVERIFY(visible("cadaide") && !visible("Picture1") && !visible("Comoptions"));
+        QCOMPARE(control<QPlainTextEdit>("Texaide")->toPlainText(), QStringLiteral("Aide du jeu\nDeuxième ligne\n"));
+        click("Comvuaide");
+        QVERIFY(!visible("cadaide") && visible("Picture1"));
+
+        click("Comfichier");
+        click("Comvalfich");
+        QTest::mouseClick(m_form.get(), Qt::LeftButton, {}, QPoint(900, 300));
+        QCOMPARE(m_engine->view().picture.message, std::string(" Cliquer sur Fichier "));
+    }
+
+    void closingAsksFirst()
+    {
+        m_prompts->answers = {false};
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_prompts->asked,
+                 QStringList{QStringLiteral("Attention|Voulez-vous vraiment sortir du programme ?")});
+        m_prompts->answers = {true};
+        QVERIFY(m_form->close());
+        QVERIFY(!m_form->isVisible());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "test_form1.moc"
