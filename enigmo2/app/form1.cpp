@@ -40,7 +40,20 @@ QPushButton *button(QWidget *parent, const char *name, int left, int top, int wi
     auto *b = make<QPushButton>(parent, name, left, top, width, height);
     b->setText(caption);
     b->setAutoDefault(false);
+    b->installEventFilter(parent->window());
     return b;
+}
+
+// The system's own colours, set role by role: a palette copied whole would
+// count as "not set" and the window's green would show through.
+QPalette systemPalette()
+{
+    const QPalette system = QApplication::palette();
+    QPalette palette = system;
+    for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                            QPalette::Button, QPalette::ButtonText})
+        palette.setColor(role, system.color(role));
+    return palette;
 }
 
 // Frames have the colour of buttons and dialogs, not the window's green.
@@ -48,7 +61,7 @@ QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width
 {
     auto *f = make<QGroupBox>(parent, name, left, top, width, height);
     f->setTitle(caption);
-    f->setPalette(QApplication::palette());
+    f->setPalette(systemPalette());
     f->setAutoFillBackground(true);
     f->hide();
     return f;
@@ -63,7 +76,7 @@ QLabel *label(QWidget *parent, const char *name, int left, int top, int width, i
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setWordWrap(true);
     l->setFont(font);
-    QPalette palette = QApplication::palette();
+    QPalette palette = systemPalette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Base));
     palette.setColor(QPalette::WindowText, colour);
     l->setPalette(palette);
@@ -163,7 +176,7 @@ void Form1::build()
     Texreponse->setText(QStringLiteral("Ta Réponse ..."));
     Texreponse->setFont(windowFont(QStringLiteral("Arial"), 12, true));
     {
-        QPalette palette = QApplication::palette();
+        QPalette palette = systemPalette();
         palette.setColor(QPalette::Text, kDarkGreen);
         Texreponse->setPalette(palette);
     }
@@ -179,7 +192,7 @@ void Form1::build()
 
     Pictureetat = new QWidget(this);
     Pictureetat->setObjectName(QStringLiteral("Pictureetat"));
-    Pictureetat->setPalette(QApplication::palette());
+    Pictureetat->setPalette(systemPalette());
     Pictureetat->setAutoFillBackground(true);
     Labeletat = make<QLabel>(Pictureetat, "Labeletat", 120, 0, 7695, 255);
     Labeletat->setText(QStringLiteral("0"));
@@ -364,6 +377,14 @@ void Form1::resizeEvent(QResizeEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter presses the focused button, as Space does.
+    if (auto *pressed = qobject_cast<QPushButton *>(watched); pressed && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            pressed->click();
+            return true;
+        }
+    }
     if (watched == Fichier1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

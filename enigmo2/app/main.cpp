@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTranslator>
@@ -106,6 +107,9 @@ int main(int argc, char **argv)
     Form1 window(engine, prompts, QDir::currentPath(), helpFolders());
     prompts.setParent(&window);
     window.start();
+    // Without a window manager "maximised" is only a wish: give the size too.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();
 }

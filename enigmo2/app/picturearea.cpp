@@ -41,7 +41,7 @@ QImage loadPictureFile(const QString &path, QString *error)
 
 PictureArea::PictureArea(QWidget *parent) : QWidget(parent)
 {
-    setFont(windowFont(QStringLiteral("MS Sans Serif"), 13.5, true));
+    m_font = windowFont(QStringLiteral("MS Sans Serif"), 13.5, true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -57,7 +57,7 @@ void PictureArea::printMessage(const QString &text)
     clear();
     QPainter painter(&m_canvas);
     painter.setPen(m_fore);
-    painter.setFont(font());
+    painter.setFont(m_font);
     const QRect area(twips(5), twips(2000), m_canvas.width() - twips(5), m_canvas.height() - twips(2000));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }

@@ -34,4 +34,5 @@ private:
     QImage m_canvas;
     QColor m_back{0, 255, 0};
     QColor m_fore{255, 0, 0};
+    QFont m_font; // printing font; the buttons and frames inside keep their own
 };

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(focused(), control<QWidget>("Comsuite"));
         QCOMPARE(labelText("Labeletat"), QStringLiteral("capitales.enq"));
 
-        click("Comsuite");
+        QTest::keyClick(focused(), Qt::Key_Return); // Enter presses the focused "Suite..."
         QCOMPARE(labelText("etquestion"), QStringLiteral("Capitale de la France ?"));
         QCOMPARE(labelText("Labeletat"),
                  QStringLiteral("capitales.enq  /  2 quests. / Quest. no  1 / Délai :  30 Sec.    /  1er Essai."));
