@@ -263,7 +263,7 @@ void QuizEngine::tirequestion()
         const double r = m_random.next();
         m_state.alea = static_cast<std::int16_t>(std::clamp(static_cast<int>(1 + count * r), 1, count));
         m_state.ouipareil = drawn(m_state.alea);
-    } while (m_state.ouipareil && ++tries < 4'000'000);
+    } while (m_state.ouipareil && ++tries < 1'000'000);
     for (int step = 0; m_state.ouipareil && step < count; ++step) {
         m_state.alea = static_cast<std::int16_t>(m_state.alea % count + 1);
         m_state.ouipareil = drawn(m_state.alea);

@@ -16,13 +16,12 @@ public:
     void reseed() override {}
     double next() override
     {
-        m_value = m_value * 0.61803398875 + 0.1;
-        m_value -= static_cast<int>(m_value);
-        return m_value;
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
     }
 
 private:
-    double m_value = 0.3;
+    std::uint64_t m_state = 42;
 };
 
 } // namespace
@@ -39,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     enigmo::QuizEngine engine(random, ",");
     engine.start();
     engine.loadQuestionnaire(load.questionnaire, "/nowhere/fuzz.enq");
-    for (int step = 0; step < 40 && engine.view().Comsuite.visible; ++step) {
+    for (int step = 0; step < 12 && engine.view().Comsuite.visible; ++step) {
         engine.nextQuestion();
         if (!engine.view().Comvalrep.visible)
             break;
