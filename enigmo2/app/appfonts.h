@@ -13,4 +13,7 @@ inline QFont windowFont(const QString &family, double points, bool bold = false)
 }
 
 // Window geometry is designed in twips, fifteen to a pixel.
-constexpr int twips(int value) { return value / 15; }
+constexpr int twips(int value)
+{
+    return value / 15;
+}

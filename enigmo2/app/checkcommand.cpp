@@ -22,14 +22,13 @@ int runCheck(const QStringList &files, QTextStream &out)
         const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
         for (int k = 1; k <= questionnaire.nq; ++k) {
             const std::string &line = questionnaire.pictureOf(k);
-            if (line.empty())
-                continue;
+            if (line.empty()) continue;
             QString why;
             const auto picture = enigmo::resolvePicture(line, folder);
             if (loadPictureFile(QString::fromStdString(picture.string()), &why).isNull())
                 out << file << ": ligne " << 3 * k - 1 << " : avertissement : l'image « "
-                    << QString::fromStdString(line) << " » de la question " << k << " ne peut pas être chargée ("
-                    << why << ") ; la question sera posée sans image\n";
+                    << QString::fromStdString(line) << " » de la question " << k
+                    << " ne peut pas être chargée (" << why << ") ; la question sera posée sans image\n";
         }
         out << file << ": " << questionnaire.nq << " questions\n";
     }

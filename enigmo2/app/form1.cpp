@@ -24,7 +24,10 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kDarkGreen(0, 192, 0);
 
-QString q(const std::string &utf8) { return QString::fromStdString(utf8); }
+QString q(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
 
 template <typename W> W *make(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
@@ -57,7 +60,8 @@ QPalette systemPalette()
 }
 
 // Frames have the colour of buttons and dialogs, not the window's green.
-QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width, int height, const QString &caption)
+QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width, int height,
+                 const QString &caption)
 {
     auto *f = make<QGroupBox>(parent, name, left, top, width, height);
     f->setTitle(caption);
@@ -68,8 +72,8 @@ QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width
 }
 
 // A centred label on the system's window colour.
-QLabel *label(QWidget *parent, const char *name, int left, int top, int width, int height, const QString &text,
-              const QColor &colour, const QFont &font)
+QLabel *label(QWidget *parent, const char *name, int left, int top, int width, int height,
+              const QString &text, const QColor &colour, const QFont &font)
 {
     auto *l = make<QLabel>(parent, name, left, top, width, height);
     l->setText(text);
@@ -84,12 +88,14 @@ QLabel *label(QWidget *parent, const char *name, int left, int top, int width, i
     return l;
 }
 
-void applyVisible(QWidget *widget, const enigmo::ControlState &state) { widget->setVisible(state.visible); }
+void applyVisible(QWidget *widget, const enigmo::ControlState &state)
+{
+    widget->setVisible(state.visible);
+}
 
 void showWithText(QLabel *widget, const enigmo::ControlState &state)
 {
-    if (widget->text() != q(state.text))
-        widget->setText(q(state.text));
+    if (widget->text() != q(state.text)) widget->setText(q(state.text));
     widget->setVisible(state.visible);
 }
 
@@ -152,7 +158,8 @@ void Form1::build()
     HScroll1->setFocusPolicy(Qt::StrongFocus);
     Comvaloptions = button(cadoptions, "Comvaloptions", 1560, 1680, 615, 375, QStringLiteral("O.K."));
 
-    cadfichier = frame(this, "cadfichier", 480, 240, 3735, 3735, QStringLiteral("Choisir un questionnaire..."));
+    cadfichier =
+        frame(this, "cadfichier", 480, 240, 3735, 3735, QStringLiteral("Choisir un questionnaire..."));
     Fichier1 = make<QListWidget>(cadfichier, "Fichier1", 240, 360, 3135, 2625);
     Fichier1->setSelectionMode(QAbstractItemView::SingleSelection);
     Fichier1->installEventFilter(this);
@@ -222,7 +229,8 @@ void Form1::connectEvents()
     connect(Comvalfich, &QPushButton::clicked, this, [this] { confirmFile(); });
 
     connect(Comoptions, &QPushButton::clicked, this, [this] { act([&] { m_engine.openDelayFrame(); }); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) { act([&] { m_engine.scrollDelay(value); }); });
+    connect(HScroll1, &QScrollBar::valueChanged, this,
+            [this](int value) { act([&] { m_engine.scrollDelay(value); }); });
     connect(Texbar, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_engine.editDelay(text.toStdString()); });
     connect(Comvaloptions, &QPushButton::clicked, this, [this] { act([&] { m_engine.setDelay(); }); });
@@ -276,8 +284,7 @@ void Form1::refresh()
     applyVisible(Picture1, v.Picture1);
     applyVisible(Comoptions, v.Comoptions);
     applyVisible(cadoptions, v.cadoptions);
-    if (Texbar->text() != q(v.Texbar.text))
-        Texbar->setText(q(v.Texbar.text));
+    if (Texbar->text() != q(v.Texbar.text)) Texbar->setText(q(v.Texbar.text));
     if (HScroll1->value() != v.HScroll1) {
         const QSignalBlocker block(HScroll1);
         HScroll1->setValue(v.HScroll1);
@@ -295,18 +302,15 @@ void Form1::refresh()
             Fichier1->clear();
             Fichier1->addItems(names);
         }
-        if (Fichier1->currentRow() != v.Fichier1Index)
-            Fichier1->setCurrentRow(v.Fichier1Index);
+        if (Fichier1->currentRow() != v.Fichier1Index) Fichier1->setCurrentRow(v.Fichier1Index);
     }
     applyVisible(cadfichier, v.cadfichier);
-    if (Texaide->toPlainText() != q(v.Texaide.text))
-        Texaide->setPlainText(q(v.Texaide.text));
+    if (Texaide->toPlainText() != q(v.Texaide.text)) Texaide->setPlainText(q(v.Texaide.text));
     applyVisible(cadaide, v.cadaide);
 
     showWithText(etquestion, v.etquestion);
     showWithText(etscore, v.etscore);
-    if (Texreponse->text() != q(v.Texreponse.text))
-        Texreponse->setText(q(v.Texreponse.text));
+    if (Texreponse->text() != q(v.Texreponse.text)) Texreponse->setText(q(v.Texreponse.text));
     applyVisible(Texreponse, v.Texreponse);
     showWithText(etsec, v.etsec);
     showWithText(etcetait, v.etcetait);
@@ -323,16 +327,15 @@ void Form1::refresh()
     m_countdownStarts = v.countdownStarts;
 
     if (const auto name = m_engine.takeFocus()) {
-        if (auto *target = findChild<QWidget *>(q(*name)))
-            target->setFocus(Qt::OtherFocusReason);
+        if (auto *target = findChild<QWidget *>(q(*name))) target->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void Form1::applyPicture(const enigmo::PictureContent &content)
 {
     using Kind = enigmo::PictureContent::Kind;
-    if (m_pictureShownOnce && content.kind == m_shownPicture.kind && content.message == m_shownPicture.message &&
-        content.image == m_shownPicture.image)
+    if (m_pictureShownOnce && content.kind == m_shownPicture.kind &&
+        content.message == m_shownPicture.message && content.image == m_shownPicture.image)
         return;
     m_shownPicture = content;
     m_pictureShownOnce = true;
@@ -352,7 +355,8 @@ void Form1::applyPicture(const enigmo::PictureContent &content)
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    if (m_prompts.askYesNo(QStringLiteral("Attention"), QStringLiteral("Voulez-vous vraiment sortir du programme ?")))
+    if (m_prompts.askYesNo(QStringLiteral("Attention"),
+                           QStringLiteral("Voulez-vous vraiment sortir du programme ?")))
         event->accept();
     else
         event->ignore();
@@ -361,8 +365,7 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::mousePressEvent(QMouseEvent *event)
 {
     // Only a click on the window itself: clicks on labels and frames reach here too.
-    if (childAt(event->position().toPoint()) == nullptr)
-        act([&] { m_engine.backgroundClicked(); });
+    if (childAt(event->position().toPoint()) == nullptr) act([&] { m_engine.backgroundClicked(); });
     QWidget::mousePressEvent(event);
 }
 

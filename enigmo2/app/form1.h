@@ -20,7 +20,7 @@ class QPushButton;
 class QScrollBar;
 
 class Form1 : public QWidget {
-public:
+  public:
     // workFolder: where the questionnaires are listed from; helpFolders: where
     // the help file is looked for, in order.
     Form1(enigmo::QuizEngine &engine, Prompts &prompts, QString workFolder, QStringList helpFolders,
@@ -29,13 +29,13 @@ public:
     // Runs the load step: resets the quiz and shows its invitation.
     void start();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void build();
     void connectEvents();
     template <typename Action> void act(Action action)

@@ -86,8 +86,7 @@ int main(int argc, char **argv)
             return 2;
         }
         // Pictures are decoded without any display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         QTextStream out(stdout);
         return runCheck(checked, out);
@@ -97,8 +96,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("enigmo2"));
     QApplication::setApplicationVersion(QLatin1String(kVersion));
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
     enigmo::ClockRandom random;

@@ -10,15 +10,12 @@
 QImage loadPictureFile(const QString &path, QString *error)
 {
     auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return QImage();
     };
     const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("fichier introuvable"));
-    if (!info.isFile() || !info.isReadable())
-        return fail(QStringLiteral("fichier illisible"));
+    if (!info.exists()) return fail(QStringLiteral("fichier introuvable"));
+    if (!info.isFile() || !info.isReadable()) return fail(QStringLiteral("fichier illisible"));
 
     if (info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgRenderer svg(path);
@@ -34,8 +31,7 @@ QImage loadPictureFile(const QString &path, QString *error)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage image = reader.read();
-    if (image.isNull())
-        return fail(QStringLiteral("image illisible ou d'un format inconnu"));
+    if (image.isNull()) return fail(QStringLiteral("image illisible ou d'un format inconnu"));
     return image;
 }
 
@@ -66,8 +62,7 @@ bool PictureArea::showPicture(const QString &path)
 {
     clear();
     QImage picture = loadPictureFile(path);
-    if (picture.isNull())
-        return false;
+    if (picture.isNull()) return false;
     // Shown at its own size from the top left; one too big for the area is
     // scaled down so that all of it stays visible.
     if (picture.width() > m_canvas.width() || picture.height() > m_canvas.height())
@@ -83,14 +78,16 @@ void PictureArea::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_canvas);
 }
 
-void PictureArea::resizeEvent(QResizeEvent *) { ensureCanvas(); }
+void PictureArea::resizeEvent(QResizeEvent *)
+{
+    ensureCanvas();
+}
 
 // The kept image follows the area's size, keeping what was drawn; a hidden
 // area gets its resize events late, so drawing asks for this too.
 void PictureArea::ensureCanvas()
 {
-    if (m_canvas.size() == size().expandedTo(QSize(1, 1)))
-        return;
+    if (m_canvas.size() == size().expandedTo(QSize(1, 1))) return;
     QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     grown.fill(m_back);
     if (!m_canvas.isNull()) {

@@ -13,22 +13,23 @@
 QImage loadPictureFile(const QString &path, QString *error = nullptr);
 
 class PictureArea : public QWidget {
-public:
+  public:
     explicit PictureArea(QWidget *parent = nullptr);
 
     void clear();
     // Clears, then prints the text in the area's font and colour near the left edge, 2000 twips from the top.
     void printMessage(const QString &text);
-    // Clears, then draws the picture at the top left; false when it could not be loaded (the area stays clear).
+    // Clears, then draws the picture at the top left; false when it could not be loaded (the area stays
+    // clear).
     bool showPicture(const QString &path);
 
     const QImage &canvas() const { return m_canvas; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     void ensureCanvas();
 
     QImage m_canvas;

@@ -6,7 +6,7 @@
 class QWidget;
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // A question with Yes and No buttons; true for Yes.
     virtual bool askYesNo(const QString &title, const QString &text) = 0;
@@ -14,12 +14,12 @@ public:
 };
 
 class QtPrompts final : public Prompts {
-public:
+  public:
     explicit QtPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
     bool askYesNo(const QString &title, const QString &text) override;
     void inform(const QString &title, const QString &text) override;
 
-private:
+  private:
     QWidget *m_parent;
 };

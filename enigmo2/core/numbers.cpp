@@ -10,8 +10,7 @@ namespace {
 std::string withSeparator(std::string text, std::string_view decimalSeparator)
 {
     const auto dot = text.find('.');
-    if (dot != std::string::npos)
-        text.replace(dot, 1, decimalSeparator);
+    if (dot != std::string::npos) text.replace(dot, 1, decimalSeparator);
     return text;
 }
 
@@ -19,8 +18,7 @@ std::string withSeparator(std::string text, std::string_view decimalSeparator)
 
 std::string shortestDecimal(double value, std::string_view decimalSeparator)
 {
-    if (value == 0.0)
-        value = 0.0; // no "-0"
+    if (value == 0.0) value = 0.0; // no "-0"
     // Independent of the C locale, which may say "," under a French desktop.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
@@ -43,8 +41,7 @@ std::string formatTwoDigitsOneDecimal(double value, std::string_view decimalSepa
     const long long tenths = std::llround(value * 10.0);
     const long long magnitude = tenths < 0 ? -tenths : tenths;
     std::string whole = std::to_string(magnitude / 10);
-    if (whole.size() < 2)
-        whole.insert(0, 2 - whole.size(), '0');
+    if (whole.size() < 2) whole.insert(0, 2 - whole.size(), '0');
     std::string text = tenths < 0 ? "-" : "";
     text += whole;
     text += decimalSeparator;
@@ -60,8 +57,7 @@ std::optional<double> parseTypedNumber(std::string_view text)
         text.remove_suffix(1);
     std::string normalised;
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        normalised += text[i++];
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) normalised += text[i++];
     bool digits = false;
     bool separator = false;
     for (; i < text.size(); ++i) {
@@ -76,10 +72,8 @@ std::optional<double> parseTypedNumber(std::string_view text)
             return std::nullopt;
         }
     }
-    if (!digits)
-        return std::nullopt;
-    if (normalised.front() == '+')
-        normalised.erase(0, 1);
+    if (!digits) return std::nullopt;
+    if (normalised.front() == '+') normalised.erase(0, 1);
     double value = 0.0;
     std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);
     return value;
@@ -87,16 +81,12 @@ std::optional<double> parseTypedNumber(std::string_view text)
 
 int toInt16HalfEven(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 32767.0)
-        return 32767;
-    if (value <= -32768.0)
-        return -32768;
+    if (std::isnan(value)) return 0;
+    if (value >= 32767.0) return 32767;
+    if (value <= -32768.0) return -32768;
     double whole = std::floor(value);
     const double fraction = value - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
-        whole += 1.0;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
     return static_cast<int>(whole);
 }
 

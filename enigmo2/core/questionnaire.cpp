@@ -13,7 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lineText(int line) { return "ligne " + std::to_string(line) + " : "; }
+std::string lineText(int line)
+{
+    return "ligne " + std::to_string(line) + " : ";
+}
 
 QuestionnaireLoad failure(LoadProblem problem, int line, std::string message)
 {
@@ -30,33 +33,26 @@ ReadStatus readWholeFile(const fs::path &path, std::uintmax_t limit, std::string
 {
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status))
-        return ReadStatus::Missing;
-    if (fs::is_directory(status))
-        return ReadStatus::NotAFile;
+    if (ec || !fs::exists(status)) return ReadStatus::Missing;
+    if (fs::is_directory(status)) return ReadStatus::NotAFile;
     const auto size = fs::is_regular_file(status) ? fs::file_size(path, ec) : 0;
-    if (!ec && size > limit)
-        return ReadStatus::TooLarge;
+    if (!ec && size > limit) return ReadStatus::TooLarge;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return ReadStatus::Unreadable;
+    if (!in) return ReadStatus::Unreadable;
     bytes.clear();
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit)
-            return ReadStatus::TooLarge;
+        if (bytes.size() > limit) return ReadStatus::TooLarge;
     }
-    if (in.bad())
-        return ReadStatus::Unreadable;
+    if (in.bad()) return ReadStatus::Unreadable;
     return ReadStatus::Ok;
 }
 
 std::string upperAscii(std::string s)
 {
     for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
@@ -65,7 +61,8 @@ std::string upperAscii(std::string s)
 QuestionnaireLoad parseQuestionnaire(std::string_view bytes)
 {
     if (bytes.size() > kMaxQuestionnaireBytes)
-        return failure(LoadProblem::TooLarge, 0, "fichier trop volumineux pour être un questionnaire (plus de 16 Mo)");
+        return failure(LoadProblem::TooLarge, 0,
+                       "fichier trop volumineux pour être un questionnaire (plus de 16 Mo)");
     const std::vector<std::string> lines = splitLines(decodeText(bytes));
     if (lines.empty())
         return failure(LoadProblem::Empty, 1, "fichier vide : il n'a même pas sa ligne de titre");
@@ -76,9 +73,8 @@ QuestionnaireLoad parseQuestionnaire(std::string_view bytes)
     if (rest != 0) {
         const int question = static_cast<int>(complete) + 1;
         const int groupStart = 3 * question - 1; // line number of the group's picture line
-        const bool onlyBlankLines =
-            std::all_of(lines.end() - static_cast<std::ptrdiff_t>(rest), lines.end(),
-                        [](const std::string &l) { return l.empty(); });
+        const bool onlyBlankLines = std::all_of(lines.end() - static_cast<std::ptrdiff_t>(rest), lines.end(),
+                                                [](const std::string &l) { return l.empty(); });
         if (onlyBlankLines && complete > 0)
             return failure(LoadProblem::TrailingEmptyLines, groupStart,
                            rest == 1 ? "ligne vide en trop après la dernière réponse : supprimez-la"
@@ -118,21 +114,19 @@ QuestionnaireLoad chargefichier(const fs::path &nomfich)
     case ReadStatus::TooLarge:
         break;
     }
-    return failure(LoadProblem::TooLarge, 0, "fichier trop volumineux pour être un questionnaire (plus de 16 Mo)");
+    return failure(LoadProblem::TooLarge, 0,
+                   "fichier trop volumineux pour être un questionnaire (plus de 16 Mo)");
 }
 
 fs::path resolvePicture(const std::string &line, const fs::path &folder)
 {
-    if (line.empty())
-        return {};
+    if (line.empty()) return {};
     std::string name = line;
     std::replace(name.begin(), name.end(), '\\', '/');
     fs::path path(name);
-    if (path.is_relative())
-        path = folder / path;
+    if (path.is_relative()) path = folder / path;
     std::error_code ec;
-    if (fs::exists(path, ec))
-        return path;
+    if (fs::exists(path, ec)) return path;
 
     // Walk the relative part component by component, matching names without regard to case.
     fs::path found = fs::path(name).is_relative() ? folder : fs::path("/");
@@ -157,8 +151,7 @@ std::string afficheaide(const std::vector<fs::path> &folders)
     for (const fs::path &folder : folders) {
         std::string bytes;
         const auto status = readWholeFile(folder / kHelpFileName, 4u * 1024u * 1024u, bytes);
-        if (status == ReadStatus::Missing)
-            continue;
+        if (status == ReadStatus::Missing) continue;
         if (status != ReadStatus::Ok)
             return std::string("Le fichier d'aide « ") + kHelpFileName + " » ne peut pas être lu.";
         std::string text;
@@ -176,11 +169,9 @@ std::vector<std::string> listQuestionnaires(const fs::path &folder)
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
+        if (!it->is_regular_file(typeError)) continue;
         const std::string name = it->path().filename().string();
-        if (name.size() > 4 && upperAscii(name.substr(name.size() - 4)) == ".ENQ")
-            names.push_back(name);
+        if (name.size() > 4 && upperAscii(name.substr(name.size() - 4)) == ".ENQ") names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
         const std::string ua = toUpper(a), ub = toUpper(b);

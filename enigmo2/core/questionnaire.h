@@ -28,7 +28,15 @@ struct Questionnaire {
     const std::string &answerOf(int k) const { return QuestionStore[3 * k - 1]; }
 };
 
-enum class LoadProblem { None, Unreadable, TooLarge, Empty, EndsInsideGroup, TrailingEmptyLines, TooManyQuestions };
+enum class LoadProblem {
+    None,
+    Unreadable,
+    TooLarge,
+    Empty,
+    EndsInsideGroup,
+    TrailingEmptyLines,
+    TooManyQuestions
+};
 
 struct QuestionnaireLoad {
     Questionnaire questionnaire; // complete only when problem is None

@@ -12,8 +12,7 @@ std::string normalise(std::string_view text)
 {
     std::u32string out;
     for (char32_t c : toCodepoints(text))
-        if (c != U' ')
-            out += upperCodepoint(c);
+        if (c != U' ') out += upperCodepoint(c);
     return toUtf8(out);
 }
 
@@ -76,7 +75,10 @@ void QuizEngine::affichemessage(const std::string &chaine)
     m_view.picture = PictureContent{PictureContent::Kind::Message, chaine, {}};
 }
 
-void QuizEngine::backgroundClicked() { affichemessage(" Cliquer sur Fichier "); }
+void QuizEngine::backgroundClicked()
+{
+    affichemessage(" Cliquer sur Fichier ");
+}
 
 // ---- choosing and loading a questionnaire -----------------------------------
 
@@ -87,16 +89,14 @@ void QuizEngine::openFileFrame(const std::filesystem::path &folder, std::vector<
     m_view.cadfichier.visible = true;
     m_view.Picture1.visible = false;
     m_view.Fichier1Index = -1;
-    if (m_view.Fichier1.empty())
-        return;
+    if (m_view.Fichier1.empty()) return;
     // The list is read afresh each time, so the last loaded file is found by
     // its name; its former place serves when it has gone.
     int index = std::clamp(m_state.indfich, 0, static_cast<int>(m_view.Fichier1.size()) - 1);
     if (m_state.ouifichierchoisi) {
-        const auto it = std::find(m_view.Fichier1.begin(), m_view.Fichier1.end(),
-                                  m_state.loaded.filename().string());
-        if (it != m_view.Fichier1.end())
-            index = static_cast<int>(it - m_view.Fichier1.begin());
+        const auto it =
+            std::find(m_view.Fichier1.begin(), m_view.Fichier1.end(), m_state.loaded.filename().string());
+        if (it != m_view.Fichier1.end()) index = static_cast<int>(it - m_view.Fichier1.begin());
     }
     selectFile(index);
     focus("Fichier1");
@@ -163,7 +163,10 @@ void QuizEngine::scrollDelay(int value)
     focus("Comvaloptions");
 }
 
-void QuizEngine::editDelay(std::string text) { m_view.Texbar.text = std::move(text); }
+void QuizEngine::editDelay(std::string text)
+{
+    m_view.Texbar.text = std::move(text);
+}
 
 void QuizEngine::setDelay()
 {
@@ -201,18 +204,16 @@ void QuizEngine::nextQuestion()
     m_view.Comoptions.visible = false;
     m_view.Comfichier.visible = false;
     m_view.Comfin.visible = true;
-    if (!m_state.ouifichierchoisi)
-        m_view.cadfichier.visible = true;
+    if (!m_state.ouifichierchoisi) m_view.cadfichier.visible = true;
 
     m_state.e = 1;
-    m_state.chaineetat = selectedFileName() + m_state.chainenbquest + signedForm(m_state.q) + " / Délai : " +
-                         signedForm(m_state.tempsinit, sep()) + " Sec. ";
+    m_state.chaineetat = selectedFileName() + m_state.chainenbquest + signedForm(m_state.q) +
+                         " / Délai : " + signedForm(m_state.tempsinit, sep()) + " Sec. ";
     m_view.Labeletat.text = m_state.chaineetat + "   /  1er Essai.";
     m_view.etcetait.text.clear();
 
     if (m_state.q < m_state.questionnaire.nq + 1) {
-        if (m_state.ouitrouve)
-            ++m_state.q;
+        if (m_state.ouitrouve) ++m_state.q;
     } else if (m_state.ouitrouve) {
         m_view.etquestion.visible = true;
         m_view.etquestion.text = "FIN du Questionnaire !";
@@ -230,8 +231,7 @@ void QuizEngine::nextQuestion()
 
 void QuizEngine::posequestion()
 {
-    if (m_state.ouitrouve)
-        tirequestion();
+    if (m_state.ouitrouve) tirequestion();
     m_state.note2 = 0;
     m_view.eterreur.visible = false;
     m_view.Picture1.visible = true;
@@ -242,8 +242,8 @@ void QuizEngine::posequestion()
     if (m_state.fima.empty())
         m_view.picture = PictureContent{};
     else
-        m_view.picture = PictureContent{PictureContent::Kind::Picture, {},
-                                        resolvePicture(m_state.fima, m_state.nomfich.parent_path())};
+        m_view.picture = PictureContent{
+            PictureContent::Kind::Picture, {}, resolvePicture(m_state.fima, m_state.nomfich.parent_path())};
     m_view.etquestion.visible = true;
     m_view.etquestion.text = qn.questionOf(m_state.alea);
     preparereponse();
@@ -252,8 +252,7 @@ void QuizEngine::posequestion()
 void QuizEngine::tirequestion()
 {
     const int count = m_state.questionnaire.nombredonnees;
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     auto drawn = [this](int k) { return m_state.qav[static_cast<std::size_t>(k) - 1] == 'X'; };
     // A fair draw repeats until it meets an unused number. The bound only
     // guards against a broken generator; walking on to the next free number
@@ -283,8 +282,7 @@ void QuizEngine::preparereponse()
     m_view.Texreponse.text.clear();
     m_state.bon = normalise(m_state.bon);
     std::u32string hint(codepointCount(m_state.bon), U'-');
-    if (!hint.empty())
-        hint[0] = toCodepoints(m_state.bon)[0];
+    if (!hint.empty()) hint[0] = toCodepoints(m_state.bon)[0];
     m_state.motindic = toUtf8(hint);
     m_view.Texreponse.visible = true;
     focus("Texreponse");
@@ -293,7 +291,10 @@ void QuizEngine::preparereponse()
 
 // ---- answers --------------------------------------------------------------------
 
-void QuizEngine::editAnswer(std::string text) { m_view.Texreponse.text = std::move(text); }
+void QuizEngine::editAnswer(std::string text)
+{
+    m_view.Texreponse.text = std::move(text);
+}
 
 std::string QuizEngine::scoreText() const
 {
@@ -348,10 +349,8 @@ void QuizEngine::reponsefausse()
         if (position >= 1 && position <= length && position <= static_cast<int>(hint.size()))
             hint[static_cast<std::size_t>(position) - 1] = bon[static_cast<std::size_t>(position) - 1];
     };
-    if (m_state.e == 2)
-        reveal(length);
-    if (m_state.e > 2)
-        reveal(toInt16HalfEven(2 + (length - 2) * m_random.next()));
+    if (m_state.e == 2) reveal(length);
+    if (m_state.e > 2) reveal(toInt16HalfEven(2 + (length - 2) * m_random.next()));
     m_state.motindic = toUtf8(hint);
 
     std::u32string spaced;
@@ -363,8 +362,8 @@ void QuizEngine::reponsefausse()
     m_view.etcetait.text = m_state.motindic2;
 
     ++m_state.e;
-    m_state.chaineetat = selectedFileName() + m_state.chainenbquest + signedForm(m_state.q - 1) + " / Délai : " +
-                         signedForm(m_state.tempsinit, sep()) + " Sec.  ";
+    m_state.chaineetat = selectedFileName() + m_state.chainenbquest + signedForm(m_state.q - 1) +
+                         " / Délai : " + signedForm(m_state.tempsinit, sep()) + " Sec.  ";
     m_view.Labeletat.text = m_state.chaineetat + "  /  " + signedForm(m_state.e) + "eme Essai.";
 
     if (m_state.e > m_state.nombressais) {
@@ -389,12 +388,14 @@ void QuizEngine::startCountdown()
     ++m_view.countdownStarts;
 }
 
-void QuizEngine::stopCountdown() { m_view.minchrono = false; }
+void QuizEngine::stopCountdown()
+{
+    m_view.minchrono = false;
+}
 
 void QuizEngine::tick()
 {
-    if (!m_view.minchrono)
-        return; // a tick queued just before the countdown stopped
+    if (!m_view.minchrono) return; // a tick queued just before the countdown stopped
     m_state.seco = static_cast<std::int16_t>(m_state.seco - 1);
     if (m_state.seco < 1) {
         stopCountdown();

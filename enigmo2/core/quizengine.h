@@ -50,7 +50,7 @@ struct QuizState {
 };
 
 class QuizEngine {
-public:
+  public:
     // decimalSeparator: the user's, for the score ("03,5" in French).
     QuizEngine(RandomSource &random, std::string decimalSeparator = ",");
 
@@ -60,25 +60,25 @@ public:
     std::optional<std::string> takeFocus();
 
     // Window events.
-    void start();                 // window load
-    void backgroundClicked();     // click on the window outside every control
+    void start();             // window load
+    void backgroundClicked(); // click on the window outside every control
     void openFileFrame(const std::filesystem::path &folder, std::vector<std::string> names); // "Fichier..."
-    void selectFile(int index);   // a click or a move in the file list
+    void selectFile(int index); // a click or a move in the file list
     // "Ok", a double click or Enter in the file list. Returns a French
     // message when nothing could be loaded; the file frame then stays open
     // and the previous questionnaire stays as it was.
     std::optional<std::string> confirmFile();
-    void openDelayFrame();         // "Délai ..."
-    void scrollDelay(int value);   // the delay scroll bar moved
+    void openDelayFrame();       // "Délai ..."
+    void scrollDelay(int value); // the delay scroll bar moved
     void editDelay(std::string text);
-    void setDelay();               // "O.K." of the delay frame
+    void setDelay();                     // "O.K." of the delay frame
     void openHelp(std::string helpText); // "Aide...", with the text afficheaide gave
-    void closeHelp();              // "Vu"
-    void nextQuestion();           // "Suite..."
+    void closeHelp();                    // "Vu"
+    void nextQuestion();                 // "Suite..."
     void editAnswer(std::string text);
-    void validereponse();          // "Valide", Enter in the answer box, expiry
-    void tick();                   // every 900 ms while the countdown runs
-    void endQuiz();                // "Fin"
+    void validereponse(); // "Valide", Enter in the answer box, expiry
+    void tick();          // every 900 ms while the countdown runs
+    void endQuiz();       // "Fin"
 
     // The steps the events are made of.
     void initvaleurs();
@@ -91,7 +91,7 @@ public:
     void reponsefausse();
     void affichemessage(const std::string &chaine);
 
-private:
+  private:
     std::string selectedFileName() const;
     std::string scoreText() const;
     void startCountdown();

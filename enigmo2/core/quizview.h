@@ -48,8 +48,9 @@ struct QuizView {
     ControlState Comfin{false, "Fin"};
     ControlState Comvalrep{false, "Valide"};
     ControlState Labeletat{true, "0"};
-    bool minchrono = false;     // the countdown runs
-    unsigned countdownStarts = 0; // grows each time the countdown is (re)started, so a window restarts its timer
+    bool minchrono = false; // the countdown runs
+    unsigned countdownStarts =
+        0; // grows each time the countdown is (re)started, so a window restarts its timer
 };
 
 } // namespace enigmo

@@ -7,15 +7,15 @@
 namespace enigmo {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
-    virtual void reseed() = 0;    // at the start of every game
-    virtual double next() = 0;    // uniform on [0, 1)
+    virtual void reseed() = 0; // at the start of every game
+    virtual double next() = 0; // uniform on [0, 1)
 };
 
 // The program's generator: a Mersenne twister reseeded from the clock.
 class ClockRandom final : public RandomSource {
-public:
+  public:
     void reseed() override
     {
         m_engine.seed(static_cast<std::mt19937::result_type>(
@@ -23,7 +23,7 @@ public:
     }
     double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine); }
 
-private:
+  private:
     std::mt19937 m_engine{std::random_device{}()};
 };
 

@@ -12,7 +12,7 @@
 namespace {
 
 class FixedRandom final : public enigmo::RandomSource {
-public:
+  public:
     void reseed() override {}
     double next() override
     {
@@ -20,7 +20,7 @@ public:
         return static_cast<double>(m_state >> 11) / 9007199254740992.0;
     }
 
-private:
+  private:
     std::uint64_t m_state = 42;
 };
 
@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     enigmo::QuestionnaireLoad load = enigmo::parseQuestionnaire(bytes);
     (void)enigmo::toUpper(enigmo::decodeText(bytes));
-    if (!load.ok() || load.questionnaire.nq > 50)
-        return 0;
+    if (!load.ok() || load.questionnaire.nq > 50) return 0;
 
     FixedRandom random;
     enigmo::QuizEngine engine(random, ",");
@@ -40,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     engine.loadQuestionnaire(load.questionnaire, "/nowhere/fuzz.enq");
     for (int step = 0; step < 12 && engine.view().Comsuite.visible; ++step) {
         engine.nextQuestion();
-        if (!engine.view().Comvalrep.visible)
-            break;
+        if (!engine.view().Comvalrep.visible) break;
         engine.editAnswer(std::string(bytes.substr(static_cast<std::size_t>(step) % (size + 1))));
         engine.validereponse();
         engine.editAnswer(engine.state().questionnaire.QuestionStore.back());

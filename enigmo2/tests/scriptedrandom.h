@@ -8,7 +8,7 @@
 #include <vector>
 
 class ScriptedRandom final : public enigmo::RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::vector<double> values = {0.0}) : m_values(std::move(values)) {}
     void reseed() override { ++reseeds; }
     double next() override
@@ -24,7 +24,7 @@ public:
     }
     int reseeds = 0;
 
-private:
+  private:
     std::vector<double> m_values;
     std::size_t m_next = 0;
 };

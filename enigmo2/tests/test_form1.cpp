@@ -23,16 +23,18 @@
 namespace {
 
 class ScriptedPrompts final : public Prompts {
-public:
+  public:
     bool askYesNo(const QString &title, const QString &text) override
     {
         asked << title + QLatin1Char('|') + text;
         const bool answer = answers.empty() ? false : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
+        if (!answers.empty()) answers.pop_front();
         return answer;
     }
-    void inform(const QString &title, const QString &text) override { informed << title + QLatin1Char('|') + text; }
+    void inform(const QString &title, const QString &text) override
+    {
+        informed << title + QLatin1Char('|') + text;
+    }
 
     std::deque<bool> answers;
     QStringList asked;
@@ -43,8 +45,7 @@ bool hasColourInRows(const QImage &image, const QColor &colour, int top, int bot
 {
     for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                return true;
+            if (image.pixelColor(x, y) == colour) return true;
     return false;
 }
 
@@ -53,7 +54,7 @@ bool hasColourInRows(const QImage &image, const QColor &colour, int top, int bot
 class Form1Test : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedRandom> m_random;
     std::unique_ptr<enigmo::QuizEngine> m_engine;
@@ -69,8 +70,7 @@ private:
     template <typename W> W *control(const char *name)
     {
         W *widget = m_form->findChild<W *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
+        if (!widget) qFatal("no control %s", name);
         return widget;
     }
     bool visible(const char *name) { return control<QWidget>(name)->isVisible(); }
@@ -86,7 +86,7 @@ private:
     }
     QWidget *focused() { return QApplication::focusWidget(); }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
@@ -155,8 +155,9 @@ private slots:
 
         QTest::keyClick(focused(), Qt::Key_Return); // Enter presses the focused "Suite..."
         QCOMPARE(labelText("etquestion"), QStringLiteral("Capitale de la France ?"));
-        QCOMPARE(labelText("Labeletat"),
-                 QStringLiteral("capitales.enq  /  2 quests. / Quest. no  1 / Délai :  30 Sec.    /  1er Essai."));
+        QCOMPARE(
+            labelText("Labeletat"),
+            QStringLiteral("capitales.enq  /  2 quests. / Quest. no  1 / Délai :  30 Sec.    /  1er Essai."));
         QCOMPARE(labelText("etsec"), QStringLiteral("30 Sec."));
         QVERIFY(!visible("Comfichier") && !visible("Comaide") && !visible("Comoptions") && visible("Comfin"));
         QCOMPARE(focused(), control<QWidget>("Texreponse"));
@@ -237,7 +238,8 @@ private slots:
 
         click("Comaide");
         QVERIFY(visible("cadaide") && !visible("Picture1") && !visible("Comoptions"));
-        QCOMPARE(control<QPlainTextEdit>("Texaide")->toPlainText(), QStringLiteral("Aide du jeu\nDeuxième ligne\n"));
+        QCOMPARE(control<QPlainTextEdit>("Texaide")->toPlainText(),
+                 QStringLiteral("Aide du jeu\nDeuxième ligne\n"));
         click("Comvuaide");
         QVERIFY(!visible("cadaide") && visible("Picture1"));
 

@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 namespace {
 
 class TempFolder {
-public:
+  public:
     TempFolder()
     {
-        m_path = fs::temp_directory_path() /
-                 ("enigmo2-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_path =
+            fs::temp_directory_path() / ("enigmo2-test-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }
@@ -32,7 +32,7 @@ public:
         return p;
     }
 
-private:
+  private:
     fs::path m_path;
 };
 
@@ -40,14 +40,15 @@ private:
 
 TEST(Questionnaire, ReadsGroupsOfThreeLines)
 {
-    const QuestionnaireLoad load =
-        parseQuestionnaire("Capitales\r\n\r\n Capitale de la France ?\r\n Paris\r\nimg.bmp\r\nItalie ?\r\nRome\r\n");
+    const QuestionnaireLoad load = parseQuestionnaire(
+        "Capitales\r\n\r\n Capitale de la France ?\r\n Paris\r\nimg.bmp\r\nItalie ?\r\nRome\r\n");
     ASSERT_TRUE(load.ok()) << load.message;
     const Questionnaire &q = load.questionnaire;
     EXPECT_EQ(q.commentaire, "Capitales");
     EXPECT_EQ(q.nq, 2);
     EXPECT_EQ(q.nombredonnees, 2);
-    const std::vector<std::string> store = {"", " Capitale de la France ?", " Paris", "img.bmp", "Italie ?", "Rome"};
+    const std::vector<std::string> store = {
+        "", " Capitale de la France ?", " Paris", "img.bmp", "Italie ?", "Rome"};
     EXPECT_EQ(q.QuestionStore, store);
     EXPECT_EQ(q.pictureOf(2), "img.bmp");
     EXPECT_EQ(q.questionOf(1), " Capitale de la France ?");
@@ -62,7 +63,8 @@ TEST(Questionnaire, AcceptsEveryLineEndAndBothEncodings)
     } const cases[] = {
         {"G\xE9o\r\n\r\nO\xF9 ?\r\n\xC9t\xE9", "Windows-1252, CR LF, last line without its end"},
         {"G\xC3\xA9o\n\nO\xC3\xB9 ?\n\xC3\x89t\xC3\xA9\n", "UTF-8, LF"},
-        {"\xEF\xBB\xBFG\xC3\xA9o\r\n\r\nO\xC3\xB9 ?\r\n\xC3\x89t\xC3\xA9\r\n", "UTF-8 with a byte-order mark"},
+        {"\xEF\xBB\xBFG\xC3\xA9o\r\n\r\nO\xC3\xB9 ?\r\n\xC3\x89t\xC3\xA9\r\n",
+         "UTF-8 with a byte-order mark"},
     };
     for (const Case &c : cases) {
         const QuestionnaireLoad load = parseQuestionnaire(c.bytes);
@@ -103,7 +105,8 @@ TEST(Questionnaire, MalformedFilesNameTheProblemAndLine)
         EXPECT_EQ(load.problem, c.problem) << c.words;
         EXPECT_EQ(load.line, c.line) << c.words;
         EXPECT_NE(load.message.find(c.words), std::string::npos) << load.message;
-        EXPECT_NE(load.message.find("ligne " + std::to_string(c.line) + " : "), std::string::npos) << load.message;
+        EXPECT_NE(load.message.find("ligne " + std::to_string(c.line) + " : "), std::string::npos)
+            << load.message;
         EXPECT_EQ(load.questionnaire.nq, 0) << "nothing of a refused file is kept";
     }
 }
@@ -167,6 +170,7 @@ TEST(Questionnaire, HelpTextFromTheFirstFolderThatHasIt)
     EXPECT_EQ(afficheaide({dir.path() / "a", dir.path() / "b", dir.path() / "c"}), "Aide\nsur deux lignes\n");
     const std::string missing = afficheaide({dir.path() / "a"});
     EXPECT_NE(missing.find("introuvable"), std::string::npos);
-    dir.write("d/enigmoaide.txt", "Aide accentu\xE9" "e");
+    dir.write("d/enigmoaide.txt", "Aide accentu\xE9"
+                                  "e");
     EXPECT_EQ(afficheaide({dir.path() / "d"}), "Aide accentuée\n");
 }

@@ -39,10 +39,7 @@ struct Quiz {
         engine.validereponse();
     }
     // The expected answer of the question on screen, as written in the file.
-    std::string rightAnswer() const
-    {
-        return engine.state().questionnaire.answerOf(engine.state().alea);
-    }
+    std::string rightAnswer() const { return engine.state().questionnaire.answerOf(engine.state().alea); }
     const QuizView &view() const { return engine.view(); }
     const QuizState &state() const { return engine.state(); }
 
@@ -114,8 +111,8 @@ TEST(QuizEngine, MatchingIgnoresCaseAndBlanksOnly)
         const char *typed;
         bool right;
     } const cases[] = {
-        {"mont blanc", true},  {"  MONT   blanc  ", true}, {"montblanc", true},  {"Mont Blanc.", false},
-        {"Mont-Blanc", false}, {"mont blan", false},        {"Mönt Blanc", false},
+        {"mont blanc", true},  {"  MONT   blanc  ", true}, {"montblanc", true},   {"Mont Blanc.", false},
+        {"Mont-Blanc", false}, {"mont blan", false},       {"Mönt Blanc", false},
     };
     for (const Case &c : cases) {
         Quiz quiz({"Mont Blanc"});
@@ -196,7 +193,8 @@ TEST(QuizEngine, FourWrongAnswersRevealLettersThenTheAnswer)
     quiz.random.script({0.99});
     quiz.engine.nextQuestion();
     EXPECT_EQ(quiz.state().alea, 1);
-    EXPECT_EQ(quiz.view().Labeletat.text, "quiz.enq  /  2 quests. / Quest. no  2 / Délai :  30 Sec.    /  1er Essai.");
+    EXPECT_EQ(quiz.view().Labeletat.text,
+              "quiz.enq  /  2 quests. / Quest. no  2 / Délai :  30 Sec.    /  1er Essai.");
     EXPECT_EQ(quiz.state().e, 1);
     EXPECT_EQ(quiz.view().etcetait.text, "");
     quiz.answer("paris");
@@ -262,7 +260,8 @@ TEST(QuizEngine, CountdownExpiryValidatesAsTheLastAttempt)
         EXPECT_EQ(quiz.view().eterreur.text, c.result);
         EXPECT_EQ(quiz.view().etscore.text, c.score);
         if (!c.typeRight) {
-            EXPECT_EQ(quiz.view().etcetait.text, "C'était : PARIS") << "the empty box is not refused at expiry";
+            EXPECT_EQ(quiz.view().etcetait.text, "C'était : PARIS")
+                << "the empty box is not refused at expiry";
         }
     }
 }
@@ -356,7 +355,7 @@ TEST(QuizEngine, DelayIsClampedAndTakesEffectAtTheNextQuestion)
         double delay;
         const char *countdown;
     } const cases[] = {
-        {"3", 5, "5 Sec."},       {"120", 90, "90 Sec."}, {"45", 45, "45 Sec."},
+        {"3", 5, "5 Sec."},        {"120", 90, "90 Sec."}, {"45", 45, "45 Sec."},
         {"12,5", 12.5, "12 Sec."}, {"abc", 30, "30 Sec."}, {"", 30, "30 Sec."},
     };
     for (const Case &c : cases) {

@@ -16,7 +16,8 @@ TEST(Text, DecodesUtf8AndWindows1252)
         {"\xEF\xBB\xBFG\xC3\xA9o", "G\xC3\xA9o", "UTF-8 with its byte-order mark dropped"},
         {"G\xC3\xA9o", "G\xC3\xA9o", "valid UTF-8 taken as it is"},
         {"G\xE9o", "G\xC3\xA9o", "Windows-1252 e acute"},
-        {"\x80 \x9C \x92", "\xE2\x82\xAC \xC5\x93 \xE2\x80\x99", "euro, oe ligature, right quote of the code page"},
+        {"\x80 \x9C \x92", "\xE2\x82\xAC \xC5\x93 \xE2\x80\x99",
+         "euro, oe ligature, right quote of the code page"},
         {"\xC3", "\xC3\x83", "a lone lead byte is not UTF-8"},
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", "an encoded surrogate is not UTF-8"},
         {"\xC0\xAF", "\xC3\x80\xC2\xAF", "an overlong form is not UTF-8"},
@@ -50,9 +51,9 @@ TEST(Text, UpperCaseKeepsAccents)
         const char *in;
         const char *out;
     } const cases[] = {
-        {"été", "ÉTÉ"}, {"çà et là", "ÇÀ ET LÀ"}, {"cœur", "CŒUR"}, {"ÿ", "Ÿ"},
-        {"straße", "STRAßE"}, {"ñandú", "ÑANDÚ"}, {"1+1=2 !", "1+1=2 !"}, {"žluť", "ŽLUŤ"},
-        {"ĺľ", "ĹĽ"}, {"αβγ", "ΑΒΓ"}, {"мир", "МИР"}, {"÷", "÷"},
+        {"été", "ÉTÉ"},       {"çà et là", "ÇÀ ET LÀ"}, {"cœur", "CŒUR"},       {"ÿ", "Ÿ"},
+        {"straße", "STRAßE"}, {"ñandú", "ÑANDÚ"},       {"1+1=2 !", "1+1=2 !"}, {"žluť", "ŽLUŤ"},
+        {"ĺľ", "ĹĽ"},         {"αβγ", "ΑΒΓ"},           {"мир", "МИР"},         {"÷", "÷"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(toUpper(c.in), c.out) << c.in;
@@ -64,14 +65,10 @@ TEST(Text, NormaliseRemovesOnlyBlanksAndUpperCases)
         const char *in;
         const char *out;
     } const cases[] = {
-        {"Mont Blanc", "MONTBLANC"},
-        {"  mont   blanc ", "MONTBLANC"},
-        {"MONTBLANC", "MONTBLANC"},
-        {"Mont-Blanc", "MONT-BLANC"},
-        {"Mont Blanc.", "MONTBLANC."},
-        {"Eté", "ETÉ"},
-        {"l'été\t", "L'ÉTÉ\t"},
-        {"", ""},
+        {"Mont Blanc", "MONTBLANC"},   {"  mont   blanc ", "MONTBLANC"},
+        {"MONTBLANC", "MONTBLANC"},    {"Mont-Blanc", "MONT-BLANC"},
+        {"Mont Blanc.", "MONTBLANC."}, {"Eté", "ETÉ"},
+        {"l'été\t", "L'ÉTÉ\t"},        {"", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(normalise(c.in), c.out) << c.in;
@@ -94,8 +91,12 @@ TEST(Numbers, ScorePattern)
         const char *sep;
         const char *text;
     } const cases[] = {
-        {3.5, ",", "03,5"},     {0, ",", "00,0"},      {0.25, ".", "00.3"},
-        {1.0 / 3, ",", "00,3"}, {12.75, ",", "12,8"},  {123.45, ",", "123,5"},
+        {3.5, ",", "03,5"},
+        {0, ",", "00,0"},
+        {0.25, ".", "00.3"},
+        {1.0 / 3, ",", "00,3"},
+        {12.75, ",", "12,8"},
+        {123.45, ",", "123,5"},
         {2.0833333432674408, ",", "02,1"},
     };
     for (const Case &c : cases)
