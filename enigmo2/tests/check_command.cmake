@@ -31,4 +31,7 @@ run_check(0 "ligne 5 : avertissement : l'image « images/absente.png » de la qu
           ${WORK}/bon.enq)
 run_check(1 "coupe.enq: ligne 5 : la question 2 est incomplète[^\n]*\n[^\n]*vide.enq: ligne 1 : fichier vide[^\n]*\n[^\n]*absent.enq: fichier introuvable\n$"
           ${WORK}/coupe.enq ${WORK}/vide.enq ${WORK}/absent.enq)
-run_check(0 "^Utilisation : enigmo2" --help)
+execute_process(COMMAND ${ENIGMO2} --help RESULT_VARIABLE status OUTPUT_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output MATCHES "^Utilisation : enigmo2")
+  message(FATAL_ERROR "--help: status ${status}\n${output}")
+endif()
