@@ -216,7 +216,6 @@ void Form1::build()
 
 void Form1::connectEvents()
 {
-    using enigmo::QuizEngine;
     connect(Comfichier, &QPushButton::clicked, this, [this] { openFileFrame(); });
     connect(Fichier1, &QListWidget::currentRowChanged, this,
             [this](int row) { act([&] { m_engine.selectFile(row); }); });
