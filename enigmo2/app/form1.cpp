@@ -219,12 +219,8 @@ void Form1::connectEvents()
     connect(Comfichier, &QPushButton::clicked, this, [this] { openFileFrame(); });
     connect(Fichier1, &QListWidget::currentRowChanged, this,
             [this](int row) { act([&] { m_engine.selectFile(row); }); });
-    connect(Fichier1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { act([&] { m_engine.selectFile(Fichier1->row(item)); }); });
-    connect(Fichier1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        act([&] { m_engine.selectFile(Fichier1->row(item)); });
-        confirmFile();
-    });
+    connect(Fichier1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { chooseFile(Fichier1->row(item)); });
     connect(Comvalfich, &QPushButton::clicked, this, [this] { confirmFile(); });
 
     connect(Comoptions, &QPushButton::clicked, this, [this] { act([&] { m_engine.openDelayFrame(); }); });
@@ -272,6 +268,12 @@ void Form1::confirmFile()
         m_prompts.inform(QStringLiteral("Enigmo"), q(*problem));
         Fichier1->setFocus();
     }
+}
+
+void Form1::chooseFile(int row)
+{
+    act([&] { m_engine.selectFile(row); });
+    confirmFile();
 }
 
 void Form1::refresh()
@@ -333,11 +335,8 @@ void Form1::refresh()
 void Form1::applyPicture(const enigmo::PictureContent &content)
 {
     using Kind = enigmo::PictureContent::Kind;
-    if (m_pictureShownOnce && content.kind == m_shownPicture.kind &&
-        content.message == m_shownPicture.message && content.image == m_shownPicture.image)
-        return;
+    if (m_shownPicture == content) return; // redrawing the same content would give the same pixels
     m_shownPicture = content;
-    m_pictureShownOnce = true;
     switch (content.kind) {
     case Kind::Empty:
         Picture1->clear();
@@ -379,21 +378,17 @@ void Form1::resizeEvent(QResizeEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter presses the focused button, as Space does.
-    if (auto *pressed = qobject_cast<QPushButton *>(watched); pressed && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            pressed->click();
-            return true;
-        }
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
+    // Enter presses the focused button, as Space does, and loads the file selected in the list.
+    if (auto *pressed = qobject_cast<QPushButton *>(watched)) {
+        pressed->click();
+        return true;
     }
-    if (watched == Fichier1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            act([&] { m_engine.selectFile(Fichier1->currentRow()); });
-            confirmFile();
-            return true;
-        }
+    if (watched == Fichier1) {
+        chooseFile(Fichier1->currentRow());
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

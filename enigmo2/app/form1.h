@@ -6,8 +6,10 @@
 #include "quizengine.h"
 
 #include <QStringList>
+
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class PictureArea;
 class Prompts;
@@ -47,6 +49,7 @@ class Form1 : public QWidget {
     void applyPicture(const enigmo::PictureContent &content);
     void openFileFrame();
     void confirmFile();
+    void chooseFile(int row); // a double click or Enter in the file list
 
     enigmo::QuizEngine &m_engine;
     Prompts &m_prompts;
@@ -54,8 +57,7 @@ class Form1 : public QWidget {
     QStringList m_helpFolders;
     QTimer *m_minchrono = nullptr;
     unsigned m_countdownStarts = 0;
-    enigmo::PictureContent m_shownPicture;
-    bool m_pictureShownOnce = false;
+    std::optional<enigmo::PictureContent> m_shownPicture;
 
     QPushButton *Comfichier = nullptr;
     QPushButton *Comaide = nullptr;

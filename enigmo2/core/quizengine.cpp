@@ -208,7 +208,7 @@ void QuizEngine::nextQuestion()
 
     m_state.e = 1;
     m_state.chaineetat = selectedFileName() + m_state.chainenbquest + signedForm(m_state.q) +
-                         " / Délai : " + signedForm(m_state.tempsinit, sep()) + " Sec. ";
+                         " / Délai : " + signedForm(m_state.tempsinit, m_decimalSeparator) + " Sec. ";
     m_view.Labeletat.text = m_state.chaineetat + "   /  1er Essai.";
     m_view.etcetait.text.clear();
 
@@ -363,7 +363,7 @@ void QuizEngine::reponsefausse()
 
     ++m_state.e;
     m_state.chaineetat = selectedFileName() + m_state.chainenbquest + signedForm(m_state.q - 1) +
-                         " / Délai : " + signedForm(m_state.tempsinit, sep()) + " Sec.  ";
+                         " / Délai : " + signedForm(m_state.tempsinit, m_decimalSeparator) + " Sec.  ";
     m_view.Labeletat.text = m_state.chaineetat + "  /  " + signedForm(m_state.e) + "eme Essai.";
 
     if (m_state.e > m_state.nombressais) {

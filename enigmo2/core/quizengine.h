@@ -97,7 +97,6 @@ class QuizEngine {
     void startCountdown();
     void stopCountdown();
     void focus(const char *control) { m_focus = control; }
-    std::string sep() const { return m_decimalSeparator; }
 
     RandomSource &m_random;
     std::string m_decimalSeparator;

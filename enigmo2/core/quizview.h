@@ -22,6 +22,8 @@ struct PictureContent {
     Kind kind = Kind::Empty;
     std::string message;         // Kind::Message
     std::filesystem::path image; // Kind::Picture; may name a file that cannot be loaded
+
+    bool operator==(const PictureContent &) const = default;
 };
 
 struct QuizView {
