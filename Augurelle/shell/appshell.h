@@ -1,0 +1,41 @@
+// The composition root of the program: the one study input, the prompts,
+// the title window and the main window it opens (once).
+#pragma once
+
+#include "form1.h"
+#include "form5.h"
+#include "studyinput.h"
+
+#include <QObject>
+
+#include <memory>
+
+class Prompts;
+
+class AppShell : public QObject {
+    Q_OBJECT
+  public:
+    AppShell(Prompts &prompts, QString folder, QStringList ephemerisFolders);
+    ~AppShell() override;
+
+    Form5 &splash() { return m_splash; }
+    // Nothing until the title window has been clicked.
+    Form1 *mainWindow() const { return m_main.get(); }
+    augurelle::StudyInput &input() { return m_input; }
+
+    // The click on the title window: opens the main window, or brings the
+    // one already open to the front.
+    void openMainWindow();
+
+  signals:
+    // The person files could not be opened: the program cannot go on.
+    void failed();
+
+  private:
+    Prompts &m_prompts;
+    QString m_folder;
+    QStringList m_ephemerisFolders;
+    augurelle::StudyInput m_input;
+    Form5 m_splash;
+    std::unique_ptr<Form1> m_main;
+};

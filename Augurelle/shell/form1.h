@@ -1,0 +1,103 @@
+// The main window: the list of stored persons, the person's fields, the
+// choice of study. It owns the person files for the run and ends the
+// program.
+#pragma once
+
+#include "personfiles.h"
+#include "studyinput.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+
+#include <functional>
+#include <vector>
+
+class Prompts;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    Form1(augurelle::StudyInput &input, Prompts &prompts, QString folder, QStringList ephemerisFolders,
+          QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Opens the person and ephemeris files and lists the persons; false
+    // (after a message) when the person files cannot be opened.
+    bool load();
+    // Today's date and time for the status bar (tests set it).
+    void setClock(std::function<QDateTime()> clock);
+    // Record number shown by each list line.
+    const std::vector<int> &listRecords() const { return m_records; }
+    augurelle::OpenFiles &files() { return m_files; }
+
+  signals:
+    // The studies that the choice buttons start.
+    void houseSystemChosen(const QString &houseSystemName);
+    void skyOfTheDayChosen();
+    void numerologyRequested();
+    void biorhythmsRequested();
+    void spreadChosen(int spreadNumber);
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+  private:
+    void buildControls();
+    void buildStatusBar();
+    void updateStatusBar();
+    void onNouveau();
+    void onOk();
+    void onListClick(int row);
+    void onModifier();
+    void onSupprimer();
+    void onChanger();
+    void onAstrologie();
+    void onCartomancie();
+    void onQuitter();
+    void showAbout();
+    bool readFields();
+    void prepareAndShow();
+    void setStudyButtonsEnabled(bool enabled);
+    void markCurrentPerson();
+    void fileError(const QString &what);
+
+    augurelle::StudyInput &m_input;
+    Prompts &m_prompts;
+    QString m_folder;
+    QStringList m_ephemerisFolders;
+    augurelle::OpenFiles m_files;
+    std::vector<int> m_records;
+    bool m_showing = false; // fields being filled by the program, not typed
+    bool m_closed = false;
+    std::function<QDateTime()> m_clock;
+
+    QListWidget *m_list = nullptr;
+    QGroupBox *m_frame1 = nullptr;
+    QGroupBox *m_frame2 = nullptr;
+    QGroupBox *m_frame3 = nullptr;
+    QGroupBox *m_frame4 = nullptr;
+    QPushButton *m_nouveau = nullptr;
+    QPushButton *m_astrologie = nullptr;
+    QPushButton *m_numerologie = nullptr;
+    QPushButton *m_biorythmes = nullptr;
+    QPushButton *m_cartomancie = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_modifier = nullptr;
+    QLineEdit *m_fields[7] = {};
+    QRadioButton *m_houseOptions[5] = {};
+    QRadioButton *m_spreadOptions[4] = {};
+    QLabel *m_datePanel = nullptr;
+    QLabel *m_timePanel = nullptr;
+    QLabel *m_capsPanel = nullptr;
+    QLabel *m_numPanel = nullptr;
+    QTimer *m_clockTimer = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "frmabout.h"
+
+#include "appfonts.h"
+#include "prompts.h"
+#include "sysinfo.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+
+namespace {
+
+const char *const kCredits[] = {
+    "Conception, calculs et textes : l'équipe Augurelle",
+    "Positions des astres : éléments orbitaux moyens",
+    "Logiciel gratuit, à utiliser pour le plaisir",
+};
+
+} // namespace
+
+frmAbout::frmAbout(Prompts &prompts, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_prompts(prompts), m_searchPath(qEnvironmentVariable("PATH")),
+      m_starter([](const QString &program, const QStringList &arguments) {
+          return QProcess::startDetached(program, arguments);
+      })
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("À propos de AUGURELLE"));
+    setFixedSize(twips(5805), twips(3615));
+    move(twips(2340), twips(1935));
+
+    auto *title = new QLabel(QStringLiteral(" A U G U R E L L E"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setFont(windowFont(QStringLiteral("Arial Black"), 14.25, {true, true, false}));
+    title->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(8, 6, width() - 16, 32);
+
+    auto *version = new QLabel(QStringLiteral("Version 1         Aout  2000 "), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    version->setAlignment(Qt::AlignCenter);
+    version->setGeometry(8, 42, width() - 16, 18);
+
+    auto *description = new QLabel(
+        QStringLiteral(" Calculs Augurales en Astrologie , Cartomancie , Biorythmes , Numérologie"), this);
+    description->setObjectName(QStringLiteral("lblDescription"));
+    description->setStyleSheet(QStringLiteral("color: #000000;"));
+    description->setAlignment(Qt::AlignCenter);
+    description->setWordWrap(true);
+    description->setGeometry(16, 64, width() - 32, 60);
+
+    auto *credits = new QPlainTextEdit(this);
+    credits->setObjectName(QStringLiteral("Text1"));
+    credits->setReadOnly(true);
+    credits->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(192, 255, 255); color: black; }"));
+    credits->setGeometry(8, twips(2160) + 10, 258, 80);
+    credits->setPlainText(QStringLiteral("%1\n%2\n%3")
+                              .arg(QString::fromUtf8(kCredits[0]), QString::fromUtf8(kCredits[1]),
+                                   QString::fromUtf8(kCredits[2])));
+    credits->setWordWrapMode(QTextOption::WordWrap);
+    QTextCursor cursor(credits->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignCenter);
+    cursor.mergeBlockFormat(centred);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    ok->setGeometry(274, twips(2160) + 14, 105, 26);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept); // Escape rejects, which closes too
+
+    auto *sysInfo = new QPushButton(QStringLiteral("&Infos système..."), this);
+    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    sysInfo->setAutoDefault(false);
+    sysInfo->setGeometry(274, twips(2160) + 52, 105, 26);
+    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+}
+
+void frmAbout::StartSysInfo()
+{
+    if (const auto tool = augurelle::FindSystemInfoTool(m_searchPath.toStdString())) {
+        QStringList arguments;
+        for (const std::string &argument : tool->arguments)
+            arguments << QString::fromStdString(argument);
+        if (m_starter(QString::fromStdString(tool->program.string()), arguments)) return;
+    }
+    m_prompts.inform(windowTitle(),
+                     QStringLiteral("Les informations système ne sont pas disponibles actuellement"));
+}
+
+void frmAbout::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // An etched rule: a grey line over a white one two pixels wide.
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawLine(8, twips(1980), width() - 8, twips(1980));
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawLine(8, twips(2160), width() - 8, twips(2160));
+}

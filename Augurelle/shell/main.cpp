@@ -1,0 +1,98 @@
+// Augurelle: opens the title window in the working folder, which holds the
+// person files; a click on it opens the main window.
+#include "appshell.h"
+#include "prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char *kVersion = "1.0";
+
+void printUsage(QTextStream &out)
+{
+    out << "Utilisation : augurelle [--help] [--version]\n"
+           "\n"
+           "Ouvre Augurelle dans le dossier courant, qui garde les fiches des personnes\n"
+           "(« Augurel.don » et « Augurel.ret », créées au besoin). Les éphémérides\n"
+           "(« Soleil.pdb » et « Planet.pdb ») sont cherchées dans ce dossier, puis à côté\n"
+           "du programme et dans ses dossiers de données.\n"
+           "\n"
+           "  --help     affiche cette aide\n"
+           "  --version  affiche la version\n";
+}
+
+// Where the ephemeris files are looked for after the working folder.
+QStringList ephemerisFolders()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    QStringList folders{here, here + QStringLiteral("/augurelle-data"), here + QStringLiteral("/../share/augurelle")};
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << data + QStringLiteral("/augurelle");
+    return folders;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            QTextStream out(stdout);
+            printUsage(out);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            QTextStream(stdout) << "augurelle " << kVersion << '\n';
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] == '-') {
+            QTextStream err(stderr);
+            err << "augurelle : option inconnue « " << QString::fromLocal8Bit(argv[i]) << " »\n";
+            printUsage(err);
+            return 2;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("augurelle"));
+    QApplication::setApplicationVersion(QLatin1String(kVersion));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    // Two programs writing the same person files would corrupt them.
+    const QString folder = QDir::currentPath();
+    QLockFile lock(folder + QStringLiteral("/Augurel.lck"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        const QString why =
+            lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("Augurelle est déjà ouvert sur les fiches des personnes du dossier « %1 ». "
+                                 "Revenez à la fenêtre déjà ouverte : deux Augurelle écrivant les mêmes "
+                                 "fiches les abîmeraient.")
+                : QStringLiteral("Augurelle ne peut pas écrire dans le dossier « %1 », où il garde les fiches "
+                                 "des personnes. Lancez-le depuis un dossier où vous pouvez écrire.");
+        QMessageBox::warning(nullptr, QStringLiteral("Augurelle"), why.arg(folder));
+        return 1;
+    }
+
+    QtPrompts prompts;
+    AppShell shell(prompts, folder, ephemerisFolders());
+    QObject::connect(&shell, &AppShell::failed, [] { QApplication::exit(1); });
+    prompts.setParent(&shell.splash());
+    shell.splash().show();
+    return app.exec();
+}

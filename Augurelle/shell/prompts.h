@@ -1,0 +1,29 @@
+// Input prompts and message boxes go through this interface so that window
+// tests can answer them.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+class Prompts {
+  public:
+    virtual ~Prompts() = default;
+    // A prompt with a title, a text and a proposed answer; nothing when
+    // cancelled.
+    virtual std::optional<QString> askText(const QString &title, const QString &text, const QString &proposed) = 0;
+    virtual void inform(const QString &title, const QString &text) = 0;
+};
+
+class QtPrompts final : public Prompts {
+  public:
+    explicit QtPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+    std::optional<QString> askText(const QString &title, const QString &text, const QString &proposed) override;
+    void inform(const QString &title, const QString &text) override;
+
+  private:
+    QWidget *m_parent;
+};

@@ -1,0 +1,503 @@
+// The main window, the title window and the about box, offscreen, with the
+// prompts answered by the test.
+#include "appshell.h"
+#include "examplepersons.h"
+#include "form1.h"
+#include "form5.h"
+#include "frmabout.h"
+#include "personfiles.h"
+#include "prompts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <filesystem>
+
+using namespace augurelle;
+
+namespace {
+
+class ScriptedPrompts final : public Prompts {
+  public:
+    std::deque<QVariant> answers; // a null variant cancels the prompt
+    QStringList asked;    // texts of the input prompts
+    QStringList messages; // texts of the message boxes
+
+    std::optional<QString> askText(const QString &, const QString &text, const QString &proposed) override
+    {
+        asked << text + QStringLiteral(" [") + proposed + QStringLiteral("]");
+        if (answers.empty()) return std::nullopt;
+        const QVariant answer = answers.front();
+        answers.pop_front();
+        if (answer.isNull()) return std::nullopt;
+        return answer.toString();
+    }
+    void inform(const QString &, const QString &text) override { messages << text; }
+};
+
+template <typename T> T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found) qFatal("no control %s", name);
+    return found;
+}
+
+void typePerson(Form1 &w, const QStringList &texts)
+{
+    for (int i = 0; i < 7; ++i) {
+        auto *field = child<QLineEdit>(&w, QStringLiteral("Text%1").arg(i + 1).toLatin1().constData());
+        field->clear();
+        QTest::keyClicks(field, texts[i]);
+    }
+}
+
+QStringList listLines(Form1 &w)
+{
+    QStringList lines;
+    auto *list = child<QListWidget>(&w, "List1");
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+void clickLine(Form1 &w, int line)
+{
+    auto *list = child<QListWidget>(&w, "List1");
+    const QRect place = list->visualItemRect(list->item(line));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+}
+
+bool enabled(Form1 &w, const char *name)
+{
+    return child<QPushButton>(&w, name)->isEnabled();
+}
+
+QString fieldText(Form1 &w, int i)
+{
+    return child<QLineEdit>(&w, QStringLiteral("Text%1").arg(i).toLatin1().constData())->text();
+}
+
+const QStringList kPaul = {"Durand", "Paul", "Nantes", "47,13", "1,33", "05/06/1977", "8,05"};
+
+} // namespace
+
+class WindowTests : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_dir;
+    QString folder() const { return m_dir.path(); }
+    std::unique_ptr<Form1> open(StudyInput &input, ScriptedPrompts &prompts)
+    {
+        auto w = std::make_unique<Form1>(input, prompts, folder(), QStringList{});
+        w->setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(8, 5, 9)); });
+        if (!w->load()) return nullptr;
+        w->show();
+        return w;
+    }
+    void reset()
+    {
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+    }
+
+  private slots:
+    void init() { reset(); }
+
+    void windowsHaveTheirSizesCaptionsAndFirstState()
+    {
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Augurelle "));
+        QCOMPARE(w->size(), QSize(540, 406));
+        QCOMPARE(child<QLabel>(w.get(), "Label1")->text(), QStringLiteral("A U G U R E L L E"));
+        QVERIFY(child<QLabel>(w.get(), "Label1")->font().strikeOut());
+        QCOMPARE(child<QLabel>(w.get(), "Label2")->text(),
+                 QStringLiteral("Astrologie                Numérologie              Biorythmes"));
+        QCOMPARE(child<QGroupBox>(w.get(), "Frame1")->title(),
+                 QStringLiteral("Cliquez votre Choix dans la liste ou Nouveau"));
+        QVERIFY(child<QGroupBox>(w.get(), "Frame1")->isVisible());
+        for (const char *hidden : {"Frame2", "Frame3", "Frame4"})
+            QVERIFY(!child<QGroupBox>(w.get(), hidden)->isVisible());
+        QCOMPARE(child<QGroupBox>(w.get(), "Frame2")->title(), QStringLiteral("Entrez vos Données"));
+        QVERIFY(enabled(*w, "Command1"));
+        for (const char *off : {"Command2", "Command3", "Command4", "Command9", "Command6", "Command10"})
+            QVERIFY2(!enabled(*w, off), off);
+        for (const char *on : {"Command5", "Command7", "Command8"})
+            QVERIFY2(enabled(*w, on), on);
+        QCOMPARE(child<QPushButton>(w.get(), "Command6")->text(), QStringLiteral("O.K."));
+        QCOMPARE(child<QLabel>(w.get(), "Label8")->text(), QStringLiteral("Date Naissance   JJ/MM/AAAA"));
+        QCOMPARE(child<QRadioButton>(w.get(), "Option3")->text(), QStringLiteral("Regiomontanus"));
+        QCOMPARE(child<QRadioButton>(w.get(), "Option9")->text(), QStringLiteral("La Croix Celtique"));
+        QVERIFY(!child<QRadioButton>(w.get(), "Option6")->isEnabled());
+        QCOMPARE(child<QLabel>(w.get(), "Panel1")->text(), QStringLiteral("La Date est : 12/12/2026"));
+        QCOMPARE(child<QLabel>(w.get(), "Panel2")->text(), QStringLiteral("L' Heure est : 08:05:09"));
+        QCOMPARE(child<QLabel>(w.get(), "Panel3")->text(), QStringLiteral("MAJ"));
+        QCOMPARE(child<QLabel>(w.get(), "Panel4")->text(), QStringLiteral("NUM"));
+        const auto menus = w->menuBar()->actions();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus[0]->text(), QStringLiteral("&Fichier"));
+        QCOMPARE(menus[0]->menu()->actions().at(0)->text(), QStringLiteral("A &Propos"));
+        QCOMPARE(menus[0]->menu()->actions().at(1)->text(), QStringLiteral("&Quitter"));
+        QVERIFY(QFileInfo::exists(folder() + "/Augurel.don"));
+        QVERIFY(QFileInfo::exists(folder() + "/Augurel.ret"));
+
+        Form5 splash;
+        QCOMPARE(splash.size(), QSize(487, 337));
+        QVERIFY(splash.hasPicture());
+        QVERIFY(!splash.windowIcon().isNull());
+        // The picture covers the whole window: no bare background at the corners.
+        const QImage shot = splash.grab().toImage();
+        const QColor plain = splash.palette().color(QPalette::Window);
+        for (const QPoint corner : {QPoint(1, 1), QPoint(485, 335), QPoint(243, 168)})
+            QVERIFY(shot.pixelColor(corner) != plain);
+        QCOMPARE(splash.windowTitle(), QStringLiteral("          * * *    A U G U R E L L E    * * *"));
+    }
+
+    void newPersonStoredWithOIsListedLastAndSelected()
+    {
+        WriteExamplePersons(folder().toStdString());
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        const int before = listLines(*w).size();
+        child<QPushButton>(w.get(), "Command1")->click();
+        QVERIFY(child<QGroupBox>(w.get(), "Frame2")->isVisible());
+        QVERIFY(enabled(*w, "Command6"));
+        QVERIFY(!enabled(*w, "Command1"));
+        typePerson(*w, kPaul);
+        prompts.answers = {QStringLiteral("o"), QStringLiteral("Paul Durand")};
+        child<QPushButton>(w.get(), "Command6")->click();
+
+        QCOMPARE(prompts.asked, QStringList({"Enregistrer Impétrant ( O / N ) : ?  []", " Nom Enregistrement [Paul]"}));
+        QVERIFY(prompts.messages.isEmpty());
+        const QStringList lines = listLines(*w);
+        QCOMPARE(lines.size(), before + 1);
+        QCOMPARE(lines.last(), QStringLiteral("Paul Dur"));
+        auto *list = child<QListWidget>(w.get(), "List1");
+        QCOMPARE(list->currentRow(), before);
+        QCOMPARE(list->item(before)->checkState(), Qt::Checked);
+        QCOMPARE(input.recordNumber, before + 2);
+        QVERIFY(input.fromFile);
+        QCOMPARE(input.saveAnswer, std::string("O"));
+        QCOMPARE(input.positionText, std::string("N  47.13 ; W  1.33"));
+        QCOMPARE(child<QGroupBox>(w.get(), "Frame2")->title(), QStringLiteral("Données de l'Etude"));
+        QCOMPARE(fieldText(*w, 6), QStringLiteral("05/06/1977"));
+        QCOMPARE(fieldText(*w, 7), QStringLiteral("8,05"));
+        QVERIFY(!enabled(*w, "Command6"));
+        for (const char *on : {"Command2", "Command3", "Command4", "Command9"})
+            QVERIFY2(enabled(*w, on), on);
+
+        // Stored at the slot after the last one, written through the files.
+        QCOMPARE(QFileInfo(folder() + "/Augurel.don").size(), qint64((before + 2) * 132));
+        const PersonRecord stored = w->files().persons->ReadPerson(before + 2);
+        QCOMPARE(stored.lastName, std::string("Durand"));
+        QCOMPARE(stored.latitudeDegMin, 47.13f);
+        QCOMPARE(stored.birthTime, 8.05f);
+    }
+
+    void answersOtherThanOStoreNothing()
+    {
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        child<QPushButton>(w.get(), "Command1")->click();
+        typePerson(*w, kPaul);
+
+        prompts.answers = {QVariant()}; // cancelled: nothing happens
+        child<QPushButton>(w.get(), "Command6")->click();
+        QVERIFY(enabled(*w, "Command6"));
+        QVERIFY(!enabled(*w, "Command2"));
+
+        prompts.answers = {QStringLiteral("x")}; // not an answer: asked to say O or N
+        child<QPushButton>(w.get(), "Command6")->click();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(!enabled(*w, "Command2"));
+
+        prompts.answers = {QStringLiteral("n")};
+        child<QPushButton>(w.get(), "Command6")->click();
+        QVERIFY(enabled(*w, "Command2"));
+        QCOMPARE(input.recordNumber, 0);
+        QVERIFY(!input.fromFile);
+        QCOMPARE(input.lastName, std::string("Durand"));
+        QCOMPARE(input.dateLine, std::string("Dimanche   5. 6. 1977"));
+        QVERIFY(listLines(*w).isEmpty());
+        QCOMPARE(QFileInfo(folder() + "/Augurel.don").size(), qint64(0));
+        QCOMPARE(prompts.asked.size(), 3); // never the label prompt
+    }
+
+    void fieldsThatAreNotADateOrAnAngleStopTheStudy()
+    {
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        child<QPushButton>(w.get(), "Command1")->click();
+        QStringList typed = kPaul;
+        typed[5] = QStringLiteral("31/02/1977");
+        typePerson(*w, typed);
+        child<QPushButton>(w.get(), "Command6")->click();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].startsWith(QStringLiteral("Date Naissance")));
+        QVERIFY(prompts.asked.isEmpty());
+        QVERIFY(!enabled(*w, "Command2"));
+
+        typed[5] = QStringLiteral("7/3/1950"); // one-digit day and month are fine
+        typed[3] = QStringLiteral("95");
+        typePerson(*w, typed);
+        child<QPushButton>(w.get(), "Command6")->click();
+        QCOMPARE(prompts.messages.size(), 2);
+        QVERIFY(prompts.messages[1].startsWith(QStringLiteral("Latitude")));
+
+        typed[3] = QStringLiteral("47,13");
+        typePerson(*w, typed);
+        prompts.answers = {QStringLiteral("N")};
+        child<QPushButton>(w.get(), "Command6")->click();
+        QCOMPARE(input.day, 7.0f);
+        QCOMPARE(input.month, 3.0f);
+        QCOMPARE(fieldText(*w, 6), QStringLiteral("07/03/1950"));
+    }
+
+    void listClickReadsTheRecordOfItsLine()
+    {
+        WriteExamplePersons(folder().toStdString());
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        QCOMPARE(listLines(*w).size(), int(ExamplePersons().size()));
+        QCOMPARE(listLines(*w).at(0), QStringLiteral("Marie   ")); // labels keep their blanks
+        clickLine(*w, 1);
+        QCOMPARE(input.recordNumber, 3);
+        QVERIFY(input.fromFile);
+        QCOMPARE(input.lastName, std::string("Martin"));
+        QCOMPARE(input.motherMaidenName, std::string("Berthier"));
+        QCOMPARE(fieldText(*w, 1), QStringLiteral("Martin"));
+        QCOMPARE(fieldText(*w, 4), QStringLiteral("45,46"));
+        QCOMPARE(fieldText(*w, 5), QStringLiteral("-4,5"));
+        QCOMPARE(fieldText(*w, 6), QStringLiteral("07/07/1968"));
+        QCOMPARE(fieldText(*w, 7), QStringLiteral("6,15"));
+        QVERIFY(!enabled(*w, "Command1"));
+        QVERIFY(!enabled(*w, "Command6"));
+        QVERIFY(!enabled(*w, "Command10"));
+        QVERIFY(enabled(*w, "Command2"));
+        QCOMPARE(child<QListWidget>(w.get(), "List1")->item(1)->checkState(), Qt::Checked);
+
+        // "Changer" uncovers the list and leaves the study buttons alone.
+        child<QPushButton>(w.get(), "Command7")->click();
+        QVERIFY(!child<QGroupBox>(w.get(), "Frame2")->isVisible());
+        QVERIFY(enabled(*w, "Command1"));
+        QVERIFY(enabled(*w, "Command2"));
+        clickLine(*w, 0);
+        QCOMPARE(input.recordNumber, 2);
+        QCOMPARE(input.firstName, std::string("Marie"));
+    }
+
+    void modifierRewritesTheSelectedPersonAndKeepsItsExtraNames()
+    {
+        WriteExamplePersons(folder().toStdString());
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        clickLine(*w, 1);
+        auto *surname = child<QLineEdit>(w.get(), "Text1");
+        surname->clear();
+        QTest::keyClicks(surname, QStringLiteral("Martin-Roche"));
+        QVERIFY(enabled(*w, "Command10"));
+        child<QPushButton>(w.get(), "Command10")->click();
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!enabled(*w, "Command10"));
+        PersonRecord expected = ExamplePersons()[1].person;
+        expected.lastName = "Martin-Roche";
+        QCOMPARE(w->files().persons->ReadPerson(3), expected);
+        QCOMPARE(w->files().persons->ReadPerson(2), ExamplePersons()[0].person);
+        QCOMPARE(listLines(*w).at(1), QStringLiteral("Lucien  ")); // the label never changes
+
+        // Unchanged fields rewrite the same values.
+        clickLine(*w, 0);
+        surname->setText(surname->text());
+        QTest::keyClick(surname, Qt::Key_End);
+        QTest::keyClicks(surname, QStringLiteral(" "));
+        QTest::keyClick(surname, Qt::Key_Backspace);
+        child<QPushButton>(w.get(), "Command10")->click();
+        QCOMPARE(w->files().persons->ReadPerson(2), ExamplePersons()[0].person);
+    }
+
+    void modifierAndSupprimerNeedAStoredPerson()
+    {
+        WriteExamplePersons(folder().toStdString());
+        const QByteArray before = [&] {
+            QFile f(folder() + "/Augurel.don");
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        clickLine(*w, 0);
+        child<QPushButton>(w.get(), "Command7")->click(); // Changer
+        child<QPushButton>(w.get(), "Command1")->click(); // Nouveau: a new person now
+        typePerson(*w, kPaul);
+        QVERIFY(enabled(*w, "Command10"));
+        child<QPushButton>(w.get(), "Command10")->click();
+        child<QPushButton>(w.get(), "Command8")->click();
+        QCOMPARE(prompts.messages.size(), 2);
+        QFile f(folder() + "/Augurel.don");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(listLines(*w).size(), int(ExamplePersons().size()));
+    }
+
+    void deletingKeepsEveryOtherLineOnItsPersonAcrossRestarts()
+    {
+        WriteExamplePersons(folder().toStdString());
+        const int n = int(ExamplePersons().size());
+        {
+            StudyInput input;
+            ScriptedPrompts prompts;
+            auto w = open(input, prompts);
+            clickLine(*w, 1);
+            child<QPushButton>(w.get(), "Command8")->click(); // Supprimer
+            QVERIFY(prompts.messages.isEmpty());
+            QCOMPARE(listLines(*w).size(), n - 1);
+            QCOMPARE(input.recordNumber, 0);
+            QVERIFY(!input.fromFile);
+            child<QPushButton>(w.get(), "Command7")->click();
+            clickLine(*w, 1); // the line that followed the deleted one
+            QCOMPARE(input.recordNumber, 4);
+            QCOMPARE(input.lastName, std::string("Lefèvre"));
+
+            // Rewrite through its new line, then store one more person.
+            auto *place = child<QLineEdit>(w.get(), "Text3");
+            place->clear();
+            QTest::keyClicks(place, QStringLiteral("Arcachon"));
+            child<QPushButton>(w.get(), "Command10")->click();
+            QCOMPARE(w->files().persons->ReadPerson(4).birthPlace, std::string("Arcachon"));
+            child<QPushButton>(w.get(), "Command7")->click();
+            child<QPushButton>(w.get(), "Command1")->click();
+            typePerson(*w, kPaul);
+            prompts.answers = {QStringLiteral("O"), QVariant()};
+            child<QPushButton>(w.get(), "Command6")->click();
+            QCOMPARE(input.recordNumber, n + 2);
+            QCOMPARE(listLines(*w).last(), QStringLiteral("        "));
+            w->close();
+        }
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        const QStringList lines = listLines(*w);
+        QCOMPARE(lines.size(), n);
+        QVERIFY(!lines.contains(QStringLiteral("Lucien  ")));
+        QCOMPARE(std::vector<int>(w->listRecords()), (std::vector<int>{2, 4, 5, 6, 7, n + 2}));
+        clickLine(*w, 1);
+        QCOMPARE(input.birthPlace, std::string("Arcachon"));
+        clickLine(*w, n - 1);
+        QCOMPARE(input.lastName, std::string("Durand"));
+    }
+
+    void studyChoicesShowTheirFramesAndNeverStaySelected()
+    {
+        WriteExamplePersons(folder().toStdString());
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        clickLine(*w, 0);
+        child<QPushButton>(w.get(), "Command2")->click();
+        QVERIFY(child<QGroupBox>(w.get(), "Frame3")->isVisible());
+        QVERIFY(!child<QRadioButton>(w.get(), "Option5")->isVisible());
+        QSignalSpy houses(w.get(), &Form1::houseSystemChosen);
+        auto *campanus = child<QRadioButton>(w.get(), "Option2");
+        QTest::mouseClick(campanus, Qt::LeftButton);
+        QCOMPARE(houses.size(), 1);
+        QCOMPARE(houses[0][0].toString(), QStringLiteral("Campanus"));
+        QVERIFY(!campanus->isChecked());
+
+        child<QPushButton>(w.get(), "Command9")->click();
+        QVERIFY(child<QGroupBox>(w.get(), "Frame4")->isVisible());
+        QVERIFY(!child<QGroupBox>(w.get(), "Frame3")->isVisible());
+        QSignalSpy spreads(w.get(), &Form1::spreadChosen);
+        auto *arbre = child<QRadioButton>(w.get(), "Option7");
+        QVERIFY(arbre->isEnabled());
+        QTest::mouseClick(arbre, Qt::LeftButton);
+        QTest::mouseClick(arbre, Qt::LeftButton);
+        QCOMPARE(spreads.size(), 2);
+        QCOMPARE(input.spreadNumber, 2);
+        QVERIFY(!arbre->isChecked());
+    }
+
+    void titleWindowOpensOneMainWindow()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {});
+        shell.splash().show();
+        QVERIFY(!shell.mainWindow());
+        QTest::mouseClick(&shell.splash(), Qt::LeftButton);
+        Form1 *first = shell.mainWindow();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QTest::mouseClick(&shell.splash(), Qt::LeftButton);
+        QCOMPARE(shell.mainWindow(), first);
+        QCOMPARE(shell.splash().findChildren<Form1 *>().size(), 1);
+    }
+
+    void unusableFolderIsSaidNotCrashed()
+    {
+        QDir().mkpath(folder() + "/Augurel.don");
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {});
+        QSignalSpy failed(&shell, &AppShell::failed);
+        shell.openMainWindow();
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!shell.mainWindow());
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].contains(QStringLiteral("Augurel.don")));
+    }
+
+    void aboutBoxAndSystemInformation()
+    {
+        ScriptedPrompts prompts;
+        auto *about = new frmAbout(prompts);
+        QPointer<frmAbout> guard(about);
+        about->show();
+        QCOMPARE(about->windowTitle(), QStringLiteral("À propos de AUGURELLE"));
+        QCOMPARE(about->size(), QSize(387, 241));
+        QCOMPARE(about->pos(), QPoint(156, 129));
+        QCOMPARE(child<QLabel>(about, "lblTitle")->text(), QStringLiteral(" A U G U R E L L E"));
+        QCOMPARE(child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1         Aout  2000 "));
+        QCOMPARE(child<QPlainTextEdit>(about, "Text1")->toPlainText().split('\n').size(), 3);
+        QCOMPARE(child<QPushButton>(about, "cmdSysInfo")->text(), QStringLiteral("&Infos système..."));
+
+        QStringList started;
+        about->setStarter([&](const QString &program, const QStringList &arguments) {
+            started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+            return true;
+        });
+        about->setSearchPath(folder());
+        child<QPushButton>(about, "cmdSysInfo")->click();
+        QCOMPARE(prompts.messages,
+                 QStringList{QStringLiteral("Les informations système ne sont pas disponibles actuellement")});
+        QFile tool(folder() + "/kinfocenter");
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        child<QPushButton>(about, "cmdSysInfo")->click();
+        QCOMPARE(started, QStringList{folder() + "/kinfocenter "});
+        QCOMPARE(prompts.messages.size(), 1);
+
+        QTest::keyClick(about, Qt::Key_Escape);
+        QTRY_VERIFY(guard.isNull()); // closed and gone, as with "OK"
+    }
+};
+
+QTEST_MAIN(WindowTests)
+#include "test_form1.moc"

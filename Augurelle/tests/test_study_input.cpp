@@ -1,0 +1,225 @@
+// Reading the person fields and preparing the study input.
+#include "numbertext.h"
+#include "studyinput.h"
+#include "sysinfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace augurelle;
+
+namespace {
+
+StudyInput typed(float lat, float lon, float d, float m, float y, float t)
+{
+    StudyInput in;
+    in.latitudeDegMin = lat;
+    in.longitudeDegMin = lon;
+    in.day = d;
+    in.month = m;
+    in.year = y;
+    in.birthTime = t;
+    Affichage(in);
+    return in;
+}
+
+PersonFields fields(const std::string &lat, const std::string &lon, const std::string &date,
+                    const std::string &hour)
+{
+    return {"Dupont", "Marie", "Paris", lat, lon, date, hour};
+}
+
+} // namespace
+
+TEST(TypedNumbers, LenientReading)
+{
+    struct Case {
+        const char *text;
+        double value;
+        bool found;
+    } cases[] = {
+        {"48,52", 48.52, true}, {"48.52", 48.52, true}, {"-2.2", -2.2, true},  {"+7", 7, true},
+        {"  14,30", 14.30, true}, {"12abc", 12, true}, {"3,5,6", 3.5, true}, {",5", 0.5, true},
+        {"7,", 7, true},        {"abc", 0, false},     {"", 0, false},        {"-", 0, false},
+        {",", 0, false},        {"- 5", 0, false},
+    };
+    for (const Case &c : cases) {
+        const TypedNumber n = readTypedNumber(c.text);
+        EXPECT_DOUBLE_EQ(n.value, c.value) << c.text;
+        EXPECT_EQ(n.found, c.found) << c.text;
+    }
+}
+
+TEST(TypedNumbers, ShortestForms)
+{
+    EXPECT_EQ(shortestText(48.52f), "48.52");
+    EXPECT_EQ(shortestText(-70.4f, ","), "-70,4");
+    EXPECT_EQ(shortestText(14.3f, ","), "14,3");
+    EXPECT_EQ(shortestText(-0.0f), "0");
+    EXPECT_EQ(signedText(2.2f), " 2.2");
+    EXPECT_EQ(signedText(-33.55f), "-33.55");
+    EXPECT_EQ(signedText(0.0f), " 0");
+}
+
+TEST(StudyInput, PositionTextForms)
+{
+    struct Case {
+        float lat, lon;
+        const char *expected;
+    } cases[] = {
+        {48.52f, 2.2f, "N  48.52 ; W  2.2"},
+        {-33.55f, -70.4f, "S -33.55 ; E -70.4"},
+        {48.52f, -2.2f, "N  48.52 ; E -2.2"},
+        {0, 0, "S  0 ; E  0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(typed(c.lat, c.lon, 1, 1, 2000, 0).positionText, c.expected);
+}
+
+TEST(StudyInput, PreparationOfAngleDatesAndDays)
+{
+    // Radians of 48°52' north and 2°20' east (east is negative).
+    const StudyInput paris = typed(48.52f, -2.2f, 12, 3, 1950, 14.30f);
+    EXPECT_NEAR(paris.latitude, 0.852884, 1e-6);
+    EXPECT_NEAR(paris.longitude, -0.040724, 1e-6);
+    EXPECT_EQ(paris.dateText, " 12. 3. 1950");
+    EXPECT_NEAR(paris.decimalHours, 14.5, 1e-6);
+    EXPECT_EQ(paris.dayNumber, 712293);
+    EXPECT_EQ(paris.weekdayName, "Dimanche"); // 12 March 1950 was a Sunday
+    EXPECT_EQ(paris.dateLine, "Dimanche   12. 3. 1950");
+    EXPECT_NEAR(paris.ephemerisDay, 712293 - 694325 + 14.5 / 24, 1e-7);
+
+    const StudyInput noon = typed(0, 0, 1, 1, 1901, 12);
+    EXPECT_EQ(noon.ephemerisDay, 1.5);
+    EXPECT_EQ(noon.decimalHours, 12);
+    EXPECT_EQ(noon.latitude, 0);
+
+    const StudyInput south = typed(-33.55f, 70.4f, 1, 1, 2000, 0);
+    EXPECT_LT(south.latitude, 0);
+    EXPECT_NEAR(south.longitude, (70 + 40.0 / 60) * 3.14159265358979 / 180, 1e-6);
+    EXPECT_EQ(south.weekdayName, "Samedi");
+}
+
+TEST(StudyInput, StoredPersonShownBackInTheFields)
+{
+    StudyInput in = typed(48.52f, -2.2f, 12, 3, 1950, 14.30f);
+    in.lastName = "Dupont";
+    const PersonFields shown = FieldsOf(in);
+    EXPECT_EQ(shown.date, "12/03/1950");
+    EXPECT_EQ(shown.hour, "14,3");
+    EXPECT_EQ(shown.latitude, "48,52");
+    EXPECT_EQ(shown.longitude, "-2,2");
+
+    // Reading what is shown gives back the same stored values.
+    StudyInput again;
+    ASSERT_FALSE(ReadFields(shown, again));
+    EXPECT_EQ(RecordOf(again).birthTime, 14.30f);
+    EXPECT_EQ(again.latitudeDegMin, 48.52f);
+    EXPECT_EQ(again.longitudeDegMin, -2.2f);
+    EXPECT_EQ(again.day, 12);
+    EXPECT_EQ(again.month, 3);
+    EXPECT_EQ(again.year, 1950);
+
+    // Damaged numbers show as something, never crash.
+    StudyInput damaged;
+    damaged.day = std::numeric_limits<float>::quiet_NaN();
+    damaged.year = 3e38f;
+    Affichage(damaged);
+    EXPECT_EQ(FieldsOf(damaged).date, "00/00/0000");
+}
+
+TEST(StudyInput, DatesTypedInTheField)
+{
+    struct Case {
+        const char *text;
+        int day, month, year; // 0: not a date
+    } cases[] = {
+        {"07/03/1950", 7, 3, 1950}, {"7/3/1950", 7, 3, 1950},  {" 29/02/2000 ", 29, 2, 2000},
+        {"12.03.1950", 12, 3, 1950}, {"12-3-1950", 12, 3, 1950}, {"31/02/1950", 0, 0, 0},
+        {"29/02/1900", 0, 0, 0},    {"01/13/1950", 0, 0, 0},     {"00/01/1950", 0, 0, 0},
+        {"12/03/50", 0, 0, 0},      {"ab/cd/efgh", 0, 0, 0},     {"", 0, 0, 0},
+        {"12/03", 0, 0, 0},         {"12//1950", 0, 0, 0},       {"123/03/1950", 0, 0, 0},
+        {"12/03/1950/4", 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const auto date = readTypedDate(c.text);
+        if (c.day == 0) {
+            EXPECT_FALSE(date) << c.text;
+        } else {
+            ASSERT_TRUE(date) << c.text;
+            EXPECT_EQ(date->day, c.day) << c.text;
+            EXPECT_EQ(date->month, c.month) << c.text;
+            EXPECT_EQ(date->year, c.year) << c.text;
+        }
+    }
+}
+
+TEST(StudyInput, FieldsThatCannotBeStudiedNameTheirField)
+{
+    struct Case {
+        PersonFields typed;
+        const char *field; // nullptr: accepted
+    } cases[] = {
+        {fields("48,52", "-2,2", "12/03/1950", "14,30"), nullptr},
+        {fields("90", "180", "12/03/1950", "23,59"), nullptr},
+        {fields("-90", "-180", "12/03/1950", "0"), nullptr},
+        {fields("abc", "", "12/03/1950", ""), nullptr}, // non-numbers read as 0
+        {fields("48,52", "-2,2", "31/02/1950", "14,30"), "Date Naissance"},
+        {fields("48,52", "-2,2", "1950", "14,30"), "Date Naissance"},
+        {fields("90,01", "0", "12/03/1950", "12"), "Latitude"},
+        {fields("48,60", "0", "12/03/1950", "12"), "Latitude"},
+        {fields("0", "180,30", "12/03/1950", "12"), "Longitude"},
+        {fields("0", "-2,75", "12/03/1950", "12"), "Longitude"},
+        {fields("0", "0", "12/03/1950", "14,60"), "Heure"},
+        {fields("0", "0", "12/03/1950", "24"), "Heure"},
+        {fields("0", "0", "12/03/1950", "-1"), "Heure"},
+    };
+    for (const Case &c : cases) {
+        StudyInput in;
+        in.lastName = "avant";
+        const auto error = ReadFields(c.typed, in);
+        if (!c.field) {
+            EXPECT_FALSE(error) << c.typed.latitude << " " << c.typed.date << " " << error->message;
+            EXPECT_EQ(in.lastName, "Dupont");
+        } else {
+            ASSERT_TRUE(error) << c.field;
+            EXPECT_EQ(error->field, c.field);
+            EXPECT_EQ(error->message.rfind(c.field, 0), 0u) << error->message;
+            EXPECT_EQ(in.lastName, "avant") << "nothing read on error";
+        }
+    }
+
+    StudyInput in;
+    ASSERT_FALSE(ReadFields(fields("0", "0", "01/01/2000", "14h30"), in));
+    EXPECT_EQ(in.birthTime, 14.30f);
+    ASSERT_FALSE(ReadFields(fields("0", "0", "01/01/2000", "9:05"), in));
+    EXPECT_EQ(in.birthTime, 9.05f);
+}
+
+TEST(SystemInfo, FirstKnownToolOnThePath)
+{
+    const auto root = std::filesystem::temp_directory_path() / "augurelle-sysinfo-test";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "a");
+    std::filesystem::create_directories(root / "b");
+    auto makeTool = [&](const std::filesystem::path &path, bool executable) {
+        std::ofstream(path) << "#!/bin/sh\n";
+        std::filesystem::permissions(path, executable ? std::filesystem::perms::owner_all
+                                                      : std::filesystem::perms::owner_read);
+    };
+    const std::string path = (root / "a").string() + "::" + (root / "b").string();
+    EXPECT_FALSE(FindSystemInfoTool(path));
+    makeTool(root / "a" / "hardinfo", false); // not executable
+    EXPECT_FALSE(FindSystemInfoTool(path));
+    makeTool(root / "b" / "gnome-control-center", true);
+    auto tool = FindSystemInfoTool(path);
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->program, root / "b" / "gnome-control-center");
+    EXPECT_EQ(tool->arguments, std::vector<std::string>{"info-overview"});
+    makeTool(root / "b" / "hardinfo", true); // preferred over the control centre
+    EXPECT_EQ(FindSystemInfoTool(path)->program, root / "b" / "hardinfo");
+    EXPECT_FALSE(FindSystemInfoTool(""));
+    std::filesystem::remove_all(root);
+}
