@@ -53,6 +53,21 @@ QLabel *panel(const QString &text, const char *name)
     return label;
 }
 
+// The list of persons, where moving with the keys selects like a click.
+class PersonList final : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+    std::function<void(int)> onKeyMove;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && currentRow() >= 0 && onKeyMove) onKeyMove(currentRow());
+    }
+};
+
 } // namespace
 
 Form1::Form1(StudyInput &input, Prompts &prompts, QString folder, QStringList ephemerisFolders, QWidget *parent)
@@ -63,6 +78,7 @@ Form1::Form1(StudyInput &input, Prompts &prompts, QString folder, QStringList ep
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Augurelle "));
+    setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25));
     setFixedSize(twips(8100), twips(6090));
     buildControls();
     buildStatusBar();
@@ -98,16 +114,13 @@ void Form1::buildControls()
     label2->setAlignment(Qt::AlignCenter);
     label2->setGeometry(0, 30, 540, 18);
 
-    m_list = new QListWidget(area);
+    m_list = new PersonList(area);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(10, 56, 240, 296);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { onListClick(m_list->row(item)); });
     // Moving through the list with the keys selects like a click.
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_showing && m_list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton && row >= 0)
-            onListClick(row);
-    });
+    static_cast<PersonList *>(m_list)->onKeyMove = [this](int row) { onListClick(row); };
 
     m_frame1 = new QGroupBox(QStringLiteral("Cliquez votre Choix dans la liste ou Nouveau"), area);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -135,7 +148,10 @@ void Form1::buildControls()
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_frame2->setFont(windowFont(QStringLiteral("Arial"), 8.25, {true, false, false}));
     m_frame2->setGeometry(6, 52, 246, 300);
-    const QFont plain = font();
+    m_frame2->setAutoFillBackground(true);
+    // The frame's font is its caption's; its controls keep the window's.
+    QFont plain = windowFont(QStringLiteral("MS Sans Serif"), 8.25);
+    plain.setBold(false);
     static const char *const captions[7] = {"Nom",
                                             "Prénom",
                                             "Lieu Naissance",

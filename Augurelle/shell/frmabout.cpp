@@ -6,18 +6,16 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTextBlockFormat>
-#include <QTextCursor>
+#include <QTextEdit>
 
 namespace {
 
 const char *const kCredits[] = {
-    "Conception, calculs et textes : l'équipe Augurelle",
-    "Positions des astres : éléments orbitaux moyens",
-    "Logiciel gratuit, à utiliser pour le plaisir",
+    "Conception et textes : l'équipe Augurelle",
+    "Astres calculés par éléments moyens",
+    "Logiciel gratuit, offert à tous",
 };
 
 } // namespace
@@ -33,6 +31,7 @@ frmAbout::frmAbout(Prompts &prompts, QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("À propos de AUGURELLE"));
+    setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25));
     setFixedSize(twips(5805), twips(3615));
     move(twips(2340), twips(1935));
 
@@ -56,20 +55,19 @@ frmAbout::frmAbout(Prompts &prompts, QWidget *parent)
     description->setWordWrap(true);
     description->setGeometry(16, 64, width() - 32, 60);
 
-    auto *credits = new QPlainTextEdit(this);
+    auto *credits = new QTextEdit(this);
     credits->setObjectName(QStringLiteral("Text1"));
     credits->setReadOnly(true);
-    credits->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(192, 255, 255); color: black; }"));
-    credits->setGeometry(8, twips(2160) + 10, 258, 80);
+    credits->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(192, 255, 255); color: black; }"));
+    credits->setGeometry(8, twips(2160) + 10, 258, 76);
+    credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    credits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     credits->setPlainText(QStringLiteral("%1\n%2\n%3")
                               .arg(QString::fromUtf8(kCredits[0]), QString::fromUtf8(kCredits[1]),
                                    QString::fromUtf8(kCredits[2])));
-    credits->setWordWrapMode(QTextOption::WordWrap);
-    QTextCursor cursor(credits->document());
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignCenter);
-    cursor.mergeBlockFormat(centred);
+    credits->selectAll();
+    credits->setAlignment(Qt::AlignCenter);
+    credits->moveCursor(QTextCursor::Start);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));

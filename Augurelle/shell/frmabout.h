@@ -8,7 +8,6 @@
 
 class Prompts;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 class frmAbout : public QDialog {

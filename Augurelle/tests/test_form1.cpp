@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -301,6 +301,15 @@ class WindowTests : public QObject {
         clickLine(*w, 0);
         QCOMPARE(input.recordNumber, 2);
         QCOMPARE(input.firstName, std::string("Marie"));
+
+        // Moving with the keys selects like a click.
+        child<QPushButton>(w.get(), "Command7")->click();
+        auto *list = child<QListWidget>(w.get(), "List1");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(input.recordNumber, 3);
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(input.recordNumber, int(ExamplePersons().size()) + 1);
     }
 
     void modifierRewritesTheSelectedPersonAndKeepsItsExtraNames()
@@ -474,7 +483,9 @@ class WindowTests : public QObject {
         QCOMPARE(about->pos(), QPoint(156, 129));
         QCOMPARE(child<QLabel>(about, "lblTitle")->text(), QStringLiteral(" A U G U R E L L E"));
         QCOMPARE(child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1         Aout  2000 "));
-        QCOMPARE(child<QPlainTextEdit>(about, "Text1")->toPlainText().split('\n').size(), 3);
+        QCOMPARE(child<QTextEdit>(about, "Text1")->toPlainText().split('\n').size(), 3);
+        QCOMPARE(child<QTextEdit>(about, "Text1")->alignment(), Qt::AlignCenter);
+        QVERIFY(child<QTextEdit>(about, "Text1")->isReadOnly());
         QCOMPARE(child<QPushButton>(about, "cmdSysInfo")->text(), QStringLiteral("&Infos système..."));
 
         QStringList started;
