@@ -9,8 +9,15 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class Prompts;
+class QLockFile;
+
+// Takes the lock that keeps a second Augurelle away from the person files
+// of `folder`; the French reason when it cannot be taken.
+std::optional<QString> lockPersonFiles(QLockFile &lock);
+QString personFilesLockPath(const QString &folder);
 
 class AppShell : public QObject {
     Q_OBJECT

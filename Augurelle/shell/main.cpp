@@ -75,17 +75,10 @@ int main(int argc, char **argv)
 
     // Two programs writing the same person files would corrupt them.
     const QString folder = QDir::currentPath();
-    QLockFile lock(folder + QStringLiteral("/Augurel.lck"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        const QString why =
-            lock.error() == QLockFile::LockFailedError
-                ? QStringLiteral("Augurelle est déjà ouvert sur les fiches des personnes du dossier « %1 ». "
-                                 "Revenez à la fenêtre déjà ouverte : deux Augurelle écrivant les mêmes "
-                                 "fiches les abîmeraient.")
-                : QStringLiteral("Augurelle ne peut pas écrire dans le dossier « %1 », où il garde les fiches "
-                                 "des personnes. Lancez-le depuis un dossier où vous pouvez écrire.");
-        QMessageBox::warning(nullptr, QStringLiteral("Augurelle"), why.arg(folder));
+    QLockFile lock(personFilesLockPath(folder));
+    if (const auto why = lockPersonFiles(lock)) {
+        QTextStream(stderr) << "augurelle : " << *why << '\n';
+        QMessageBox::warning(nullptr, QStringLiteral("Augurelle"), *why);
         return 1;
     }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QPushButton>
@@ -470,6 +471,18 @@ class WindowTests : public QObject {
         QVERIFY(!shell.mainWindow());
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages[0].contains(QStringLiteral("Augurel.don")));
+    }
+
+    void secondProgramOnTheSameFilesIsRefused()
+    {
+        QLockFile first(personFilesLockPath(folder()));
+        QVERIFY(!lockPersonFiles(first));
+        QLockFile second(personFilesLockPath(folder()));
+        const auto refused = lockPersonFiles(second);
+        QVERIFY(refused);
+        QVERIFY(refused->contains(QStringLiteral("déjà ouvert")));
+        first.unlock();
+        QVERIFY(!lockPersonFiles(second)); // free again once the first one has gone
     }
 
     void aboutBoxAndSystemInformation()
