@@ -1,0 +1,151 @@
+#include "helpviewer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+QString defaultTitle()
+{
+    return QStringLiteral("Aide de Kinetrope");
+}
+
+// The byte-order mark or the charset the page declares; without either,
+// UTF-8, or Windows-1252 when the bytes are not UTF-8 (pages written on
+// Windows seldom declare theirs).
+QString decodeHtml(const QByteArray &bytes)
+{
+    if (QStringConverter::encodingForHtml(bytes) == QStringConverter::Utf8) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError()) return text;
+        QStringDecoder windows("windows-1252");
+        return windows.isValid() ? QString(windows(bytes)) : QString::fromLatin1(bytes);
+    }
+    QStringDecoder declared = QStringDecoder::decoderForHtml(bytes);
+    return declared.isValid() ? QString(declared(bytes)) : QString::fromUtf8(bytes);
+}
+
+QString missingPage(const QString &path)
+{
+    return QStringLiteral("<html><head><title>Page introuvable</title></head><body>"
+                          "<p>La page «\u00A0%1\u00A0» est introuvable.</p></body></html>")
+        .arg(path.toHtmlEscaped());
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    const QFileInfo infoA(a), infoB(b);
+    if (infoA.exists() && infoB.exists()) return infoA.canonicalFilePath() == infoB.canonicalFilePath();
+    return infoA.absoluteFilePath() == infoB.absoluteFilePath();
+}
+
+// Every local page is read as HTML whatever its extension, in its own
+// encoding; a page that is missing says so instead of showing blank.
+class HelpBrowser final : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+  protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type != QTextDocument::HtmlResource || !name.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        QFile file(name.toLocalFile());
+        if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+            return missingPage(name.toLocalFile());
+        return decodeHtml(file.readAll());
+    }
+};
+
+} // namespace
+
+HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(defaultTitle());
+    resize(640, 560);
+
+    m_browser = new HelpBrowser(this);
+    m_browser->setObjectName(QStringLiteral("browser"));
+    m_browser->setOpenExternalLinks(true);
+
+    auto *home = new QPushButton(QStringLiteral("&Sommaire"), this);
+    home->setObjectName(QStringLiteral("homeButton"));
+    m_back = new QPushButton(QStringLiteral("&Précédent"), this);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setEnabled(false);
+    m_forward = new QPushButton(QStringLiteral("Sui&vant"), this);
+    m_forward->setObjectName(QStringLiteral("forwardButton"));
+    m_forward->setEnabled(false);
+    auto *closeButton = new QPushButton(QStringLiteral("&Fermer"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(home);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_forward);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_browser);
+
+    connect(home, &QPushButton::clicked, this, &HelpViewer::showContents);
+    connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpViewer::updateTitle);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+bool HelpViewer::openFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    file.close();
+
+    m_file = info.absoluteFilePath();
+    m_home = QUrl::fromLocalFile(m_file);
+    m_browser->clearHistory();
+    // HTML whatever the extension says.
+    m_browser->setSource(m_home, QTextDocument::HtmlResource);
+    return true;
+}
+
+void HelpViewer::showContents()
+{
+    if (m_home.isEmpty()) return;
+    // On the same page this only scrolls back to its top.
+    m_browser->setSource(m_home, QTextDocument::HtmlResource);
+}
+
+HelpViewer *HelpViewer::find(const QString &path)
+{
+    if (path.isEmpty()) return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *viewer = qobject_cast<HelpViewer *>(window);
+        // A closed viewer lingers hidden until its deletion.
+        if (viewer && viewer->isVisible() && samePath(viewer->m_file, path)) return viewer;
+    }
+    return nullptr;
+}
+
+void HelpViewer::updateTitle()
+{
+    const QString title = m_browser->documentTitle().simplified();
+    setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+}

@@ -1,0 +1,77 @@
+// Play-list files: M3U and PLS are read, the list is saved as M3U.
+//
+// Reading gives the entries as UTF-8 paths ready to play: "file://" URLs
+// become paths, "\" separators become "/", a relative entry joins its list's
+// folder, other URLs (http://, ...) stay as they are for the engine to stream.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kinetrope {
+
+// One reading adds at most this many entries; later ones are ignored.
+inline constexpr std::size_t maxPlayListEntries = 32766;
+
+// Files larger than this are read only up to their last line end within it:
+// maxPlayListEntries paths of 500 bytes fit, and decoding stays within
+// memory however damaged the file.
+inline constexpr std::size_t maxPlayListBytes = 16u * 1024 * 1024;
+
+enum class PlayListFormat { None, M3u, Pls };
+
+// The reader for a name, by its ending in any letter case: ".m3u" and
+// ".m3u8" are M3U, ".pls" is PLS, anything else None.
+PlayListFormat playListFormat(const std::filesystem::path &path);
+
+struct PlayListRead {
+    // False only when the file could not be read; the caller then keeps its
+    // list as it is and shows `error`.
+    bool opened = false;
+    std::vector<std::string> entries;
+    // True when the file held more entries than the list takes; the first
+    // maxPlayListEntries are in `entries`.
+    bool truncated = false;
+    std::string error;
+};
+
+// Reads a list held in memory; `listPath` gives the reader (its ending) and
+// the folder that relative entries join. A relative `listPath` without a
+// folder leaves relative entries as they are. A name of no known format
+// gives an empty, opened result.
+//
+// Encoding: UTF-8 for a ".m3u8" name, a byte order mark (dropped) or bytes
+// that are valid UTF-8, Windows-1252 otherwise. In UTF-8, a byte outside any
+// well-formed sequence becomes U+FFFD, so entries are always valid
+// UTF-8.
+PlayListRead readPlayListBytes(std::string_view bytes, const std::filesystem::path &listPath);
+
+// Reads a list file. Relative entries join the folder of the absolute form
+// of `path`. An unknown ending reads nothing and does not touch the file.
+PlayListRead LireListe(const std::filesystem::path &path);
+
+// What one raw entry gives, relative entries joining `folder` (empty: kept
+// relative); nullopt for an entry to skip (empty, control characters, a
+// "file://" URL without a path).
+std::optional<std::string> resolveEntry(std::string_view entry, std::string_view folder);
+
+// The bytes of an M3U file for these entries: each entry followed by CR LF,
+// no header. A ".m3u8" name gets UTF-8. Any other name gets Windows-1252
+// when every character fits, otherwise UTF-8 (never a "?" in place of a
+// character); also UTF-8 when the Windows-1252 bytes would read back as
+// UTF-8 and so change meaning ("Ã©" is the UTF-8 form of "é"). Should the
+// UTF-8 form itself begin with a byte order mark, one more is put before it
+// so that reading gives the first entry back whole.
+std::string m3uBytes(const std::vector<std::string> &entries, const std::filesystem::path &listPath);
+
+// Saves the entries as an M3U file at exactly `path`, through a temporary
+// file beside it. Returns a French error text on failure; an existing file
+// is then left as it was.
+std::optional<std::string> writeM3u(const std::filesystem::path &path,
+                                    const std::vector<std::string> &entries);
+
+} // namespace kinetrope

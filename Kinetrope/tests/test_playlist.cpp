@@ -1,0 +1,569 @@
+// Play lists: text decoding, which files are read, what their lines give,
+// the bound on their length, and the M3U files written.
+#include "playlistfile.h"
+#include "textcodec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace kinetrope;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+using Entries = std::vector<std::string>;
+
+namespace {
+
+// A folder of its own under the system's temporary folder, removed with all
+// it holds at the end of the test.
+class TempFolder {
+  public:
+    TempFolder()
+    {
+        static std::atomic<int> counter{0};
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        m_path = fs::temp_directory_path() /
+                 ("kinetrope-playlist-" + std::to_string(ticks) + "-" + std::to_string(counter++));
+        fs::create_directories(m_path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    const fs::path &path() const { return m_path; }
+
+    fs::path write(const std::string &name, const std::string &bytes) const
+    {
+        const fs::path file = m_path / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+
+    // Names of what the folder holds, sorted.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> result;
+        for (const auto &item : fs::directory_iterator(m_path))
+            result.push_back(item.path().filename().string());
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+  private:
+    fs::path m_path;
+};
+
+std::string fileBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool hasControlChar(const std::string &text)
+{
+    for (const char c : text) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b < 0x20 || b == 0x7F) return true;
+    }
+    return false;
+}
+
+// Bytes of every value, with line ends and NULs, from a fixed sequence.
+std::string garbage(std::size_t lines)
+{
+    std::string bytes;
+    std::uint32_t state = 12345;
+    for (std::size_t line = 0; line < lines; ++line) {
+        state = state * 1664525u + 1013904223u;
+        const std::size_t length = state >> 28;
+        for (std::size_t i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            bytes += static_cast<char>(state >> 24);
+        }
+        bytes += (state & 1) ? "\r\n" : "\n";
+    }
+    return bytes;
+}
+
+const fs::path listFolder = "/home/u/Listes";
+
+} // namespace
+
+// ---------------------------------------------------------------- text codec
+
+TEST(TextCodec, EveryWindows1252ByteComesBackUnchanged)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = cp1252ToUtf8(byte);
+        ASSERT_TRUE(isValidUtf8(utf8)) << b;
+        const Cp1252Text back = utf8ToCp1252(utf8);
+        EXPECT_TRUE(back.exact) << b;
+        EXPECT_EQ(back.bytes, byte) << b;
+    }
+}
+
+TEST(TextCodec, Windows1252Characters)
+{
+    const struct {
+        const char *bytes;
+        const char *utf8;
+    } cases[] = {
+        {"\xE9t\xE9", "été"}, {"\x80", "€"},        {"\x9C\x8C", "œŒ"},   {"\x92", "’"},
+        {"\x96\x97", "–—"},   {"\x85", "…"},        {"\x99", "™"},        {"\x8A\x9A", "Šš"},
+        {"\x9F", "Ÿ"},        {"\xA0", "\xC2\xA0"}, {"\xFF", "ÿ"},        // the Latin-1 half
+        {"\x81", "\xC2\x81"}, {"\x8D", "\xC2\x8D"}, {"\x8F", "\xC2\x8F"}, // undefined bytes:
+        {"\x90", "\xC2\x90"}, {"\x9D", "\xC2\x9D"},                       // C1 controls
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(cp1252ToUtf8(c.bytes), c.utf8) << c.utf8;
+    }
+}
+
+TEST(TextCodec, Utf8ToWindows1252SaysWhenCharactersDoNotFit)
+{
+    const struct {
+        const char *utf8;
+        const char *bytes;
+        bool exact;
+    } cases[] = {
+        {"Œuvre à 5 €", "\x8Cuvre \xE0 5 \x80", true},
+        {"Ωmega", "?mega", false},   // Greek is not in the code page
+        {"\xC2\x80", "?", false},    // U+0080 is not a Windows-1252 character: 0x80 is "€"
+        {"\xE9t\xE9", "?t?", false}, // not UTF-8 at all
+        {"🎵", "?", false},
+        {"", "", true},
+    };
+    for (const auto &c : cases) {
+        const Cp1252Text text = utf8ToCp1252(c.utf8);
+        EXPECT_EQ(text.bytes, c.bytes) << c.utf8;
+        EXPECT_EQ(text.exact, c.exact) << c.utf8;
+    }
+}
+
+TEST(TextCodec, Utf8Validity)
+{
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"abc", true},
+        {"été", true},
+        {"€", true},
+        {"🎵", true},
+        {"\xF4\x8F\xBF\xBF", true}, // U+10FFFF, the last character
+        {"\xE9t\xE9", false},       // Windows-1252
+        {"\xC3", false},            // cut short
+        {"\xE2\x82", false},
+        {"\xC0\xAF", false},         // overlong "/"
+        {"\xE0\x80\xAF", false},     // overlong "/"
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\xFF", false},
+        {std::string("a\0b", 3), true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
+    }
+    EXPECT_EQ(repairUtf8("a\xE9"
+                         "b\xC3"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
+    EXPECT_EQ(repairUtf8("été"), "été");
+}
+
+TEST(TextCodec, ByteOrderMark)
+{
+    EXPECT_EQ(withoutUtf8Bom("\xEF\xBB\xBF#EXTM3U"), "#EXTM3U");
+    EXPECT_EQ(withoutUtf8Bom("#EXTM3U"), "#EXTM3U");
+    EXPECT_EQ(withoutUtf8Bom("\xEF\xBB"), "\xEF\xBB");
+    EXPECT_FALSE(startsWithUtf8Bom("\xEF\xBB"));
+}
+
+TEST(TextCodec, LinesEndWithCrLfLfOrCr)
+{
+    const struct {
+        const char *text;
+        std::vector<std::string_view> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}}, // LF then a lone CR
+        {"a \r\n b ", {"a ", " b "}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST(PlayListReading, ReaderChosenByEndingInAnyCase)
+{
+    const struct {
+        const char *name;
+        PlayListFormat format;
+    } cases[] = {
+        {"liste.m3u", PlayListFormat::M3u},  {"LISTE.M3U", PlayListFormat::M3u},
+        {"liste.M3u8", PlayListFormat::M3u}, {"/a/b/liste.m3u8", PlayListFormat::M3u},
+        {"liste.pls", PlayListFormat::Pls},  {"Radio.PLS", PlayListFormat::Pls},
+        {"liste.txt", PlayListFormat::None}, {"liste.m3u.bak", PlayListFormat::None},
+        {"m3u", PlayListFormat::None},       {"liste.pls/", PlayListFormat::None},
+        {"", PlayListFormat::None},          {"liste.xspf", PlayListFormat::None},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(playListFormat(c.name), c.format) << c.name;
+    }
+    // No known ending: nothing is read, and it is no error.
+    const PlayListRead read = readPlayListBytes("/m/a.mp3\r\n", listFolder / "notes.txt");
+    EXPECT_TRUE(read.opened);
+    EXPECT_TRUE(read.entries.empty());
+    EXPECT_TRUE(read.error.empty());
+}
+
+struct ReadCase {
+    const char *name;
+    std::string bytes;
+    Entries entries;
+    fs::path listPath = listFolder / "liste.m3u";
+};
+
+void checkReadCases(const std::vector<ReadCase> &cases)
+{
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayListRead read = readPlayListBytes(c.bytes, c.listPath);
+        EXPECT_TRUE(read.opened);
+        EXPECT_FALSE(read.truncated);
+        EXPECT_EQ(read.entries, c.entries);
+    }
+}
+
+TEST(PlayListReading, M3uLines)
+{
+    checkReadCases({
+        {"directives and blank lines are no entries",
+         "#EXTM3U\r\n#EXTINF:215,Artiste - Titre\r\n/m/a.mp3\r\n\r\n   \r\n  #commentaire\r\n/m/b.mp3\r\n",
+         {"/m/a.mp3", "/m/b.mp3"}},
+        {"leading spaces go, trailing spaces stay", "   /m/a.mp3  \n", {"/m/a.mp3  "}},
+        {"CR LF, LF and lone CR", "/m/a\r\n/m/b\n/m/c\r/m/d", {"/m/a", "/m/b", "/m/c", "/m/d"}},
+        {"byte order mark dropped", "\xEF\xBB\xBF#EXTM3U\r\n/m/\xC3\xA9t\xC3\xA9.mp3\r\n", {"/m/été.mp3"}},
+        {"byte order mark before an entry", "\xEF\xBB\xBF/m/a.mp3", {"/m/a.mp3"}},
+        {"UTF-8 accents",
+         "/m/Chanson d'été.mp3\n/m/Œuvre €.mp3\n",
+         {"/m/Chanson d'été.mp3", "/m/Œuvre €.mp3"}},
+        {"Windows-1252 accents",
+         "/m/Chanson d'\xE9t\xE9.mp3\r\n/m/\x80uro \x9C.mp3\r\n",
+         {"/m/Chanson d'été.mp3", "/m/€uro œ.mp3"}},
+        {"one byte that is not UTF-8 makes the whole file Windows-1252",
+         "/m/été.mp3\n/m/\xE9.mp3\n",
+         {"/m/Ã©tÃ©.mp3", "/m/é.mp3"}},
+        {"a .m3u8 name means UTF-8; broken bytes become U+FFFD",
+         "/m/\xE9t\xE9.mp3\n",
+         {"/m/\xEF\xBF\xBDt\xEF\xBF\xBD.mp3"},
+         listFolder / "liste.m3u8"},
+        {"byte order mark means UTF-8", "\xEF\xBB\xBF/m/\xE9.mp3", {"/m/\xEF\xBF\xBD.mp3"}},
+        {"control characters skip the line",
+         "/m/a\tb.mp3\n/m/\x01.mp3\n/m/\x7F.mp3\n/m/a\0b.mp3\n\t/m/tab.mp3\n/m/ok.mp3\n"s,
+         {"/m/ok.mp3"}},
+    });
+}
+
+TEST(PlayListReading, EntriesResolved)
+{
+    checkReadCases({
+        {"relative entry joins the list's folder",
+         "a.mp3\nSous dossier/b.mp3\n../c.mp3\n",
+         {"/home/u/Listes/a.mp3", "/home/u/Listes/Sous dossier/b.mp3", "/home/u/Listes/../c.mp3"}},
+        {"backslashes become slashes",
+         "Disque 1\\a.mp3\n\\\\serveur\\partage\\b.mp3\n\\m\\c.mp3\n",
+         {"/home/u/Listes/Disque 1/a.mp3", "//serveur/partage/b.mp3", "/m/c.mp3"}},
+        {"absolute paths stay", "/m/a.mp3\n//m//b.mp3\n", {"/m/a.mp3", "//m//b.mp3"}},
+        {"drive letters stay, with slashes",
+         "C:\\Musique\\a.mp3\nd:b.mp3\n",
+         {"C:/Musique/a.mp3", "d:b.mp3"}},
+        {"URLs stay unchanged",
+         "http://radio.example/flux?a=1\\2\nhttps://x.example/a b.ogg\nrtsp://c/d\nmms://e\n",
+         {"http://radio.example/flux?a=1\\2", "https://x.example/a b.ogg", "rtsp://c/d", "mms://e"}},
+        {"no scheme without letters then ://",
+         "ab:/x.mp3\n1a://x.mp3\n",
+         {"/home/u/Listes/ab:/x.mp3", "/home/u/Listes/1a://x.mp3"}},
+        {"file URLs become paths",
+         "file:///home/a/b%20c.mp3\nFILE://localhost/m/x.mp3\nfile:///m/%C3%A9t%C3%A9.mp3\n"
+         "file:///m/100%25%2.mp3\n",
+         {"/home/a/b c.mp3", "/m/x.mp3", "/m/été.mp3", "/m/100%%2.mp3"}},
+        {"file URLs of Windows",
+         "file:///C:/Musique/a%20b.mp3\nfile://D:\\b.mp3\nfile:///m/%E9t%E9.mp3\n",
+         {"C:/Musique/a b.mp3", "D:/b.mp3", "/m/été.mp3"}},
+        {"file URLs without a local path",
+         "file://\nfile://localhost\nfile:///m/a%0Ab.mp3\nfile://serveur/p/a.mp3\n",
+         {"file://serveur/p/a.mp3"}},
+        {"a folder ending with / joins with one /",
+         "a.mp3\n",
+         {"/home/u/Listes/a.mp3"},
+         "/home/u/Listes//liste.m3u"},
+        {"a list at the root", "a.mp3\n", {"/a.mp3"}, "/liste.m3u"},
+        {"a list without a folder keeps relative entries", "a.mp3\n", {"a.mp3"}, "liste.m3u"},
+    });
+}
+
+TEST(PlayListReading, RelativeEntryJoinsWithOneSlash)
+{
+    const struct {
+        const char *folder;
+        const char *entry;
+        const char *path;
+    } cases[] = {
+        {"/home/u/Listes", "a.mp3", "/home/u/Listes/a.mp3"},
+        {"/home/u/Listes/", "a.mp3", "/home/u/Listes/a.mp3"},
+        {"/home/u/Listes//", "Disque\\a.mp3", "/home/u/Listes/Disque/a.mp3"},
+        {"/", "a.mp3", "/a.mp3"},
+        {"", "a.mp3", "a.mp3"},
+        {"/home/u/Listes/", "/m/a.mp3", "/m/a.mp3"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(resolveEntry(c.entry, c.folder), c.path) << c.folder << " + " << c.entry;
+    }
+    EXPECT_EQ(resolveEntry("", "/home/u/Listes"), std::nullopt);
+}
+
+TEST(PlayListReading, PlsLines)
+{
+    const fs::path pls = listFolder / "radio.pls";
+    checkReadCases({
+        {"File lines only",
+         "[playlist]\r\nFile1=/m/a.mp3\r\nTitle1=A\r\nLength1=215\r\nFile2=http://radio.example/flux\r\n"
+         "NumberOfEntries=2\r\nVersion=2\r\n",
+         {"/m/a.mp3", "http://radio.example/flux"},
+         pls},
+        {"order of the lines, not of the numbers",
+         "File2=/m/b.mp3\nFile1=/m/a.mp3\nFile10=/m/c.mp3\nFile=/m/d.mp3\n",
+         {"/m/b.mp3", "/m/a.mp3", "/m/c.mp3", "/m/d.mp3"},
+         pls},
+        {"only File in that case", "file1=/m/a.mp3\nFILE2=/m/b.mp3\n  File3=/m/c.mp3\n", {"/m/c.mp3"}, pls},
+        {"everything after the first =",
+         "File1= a.mp3\nFile2=/m/a=b.mp3\nFile3 = /m/c.mp3 \n",
+         {"/home/u/Listes/ a.mp3", "/m/a=b.mp3", "/home/u/Listes/ /m/c.mp3 "},
+         pls},
+        {"no = or nothing after it", "File1 /m/a.mp3\nFile2=\nFile3=/m/c.mp3\n", {"/m/c.mp3"}, pls},
+        {"made on Windows",
+         "[playlist]\r\nFile1=Musique\\Chanson d'\xE9t\xE9.mp3\r\nFile2=C:\\b.mp3\r\n",
+         {"/home/u/Listes/Musique/Chanson d'été.mp3", "C:/b.mp3"},
+         pls},
+        {"M3U lines give nothing", "#EXTM3U\n/m/a.mp3\n", {}, pls},
+    });
+}
+
+TEST(PlayListReading, AtMost32766Entries)
+{
+    const struct {
+        std::size_t entries;
+        bool truncated;
+    } cases[] = {{32766, false}, {32767, true}, {40000, true}};
+    for (const auto &c : cases) {
+        // Directives between entries must not count.
+        std::string bytes = "#EXTM3U\r\n";
+        for (std::size_t i = 1; i <= c.entries; ++i) {
+            bytes += "#EXTINF:1,x\r\n/m/" + std::to_string(i) + ".mp3\r\n";
+        }
+        const PlayListRead read = readPlayListBytes(bytes, listFolder / "liste.m3u");
+        ASSERT_EQ(read.entries.size(), maxPlayListEntries) << c.entries;
+        EXPECT_EQ(read.entries.front(), "/m/1.mp3");
+        EXPECT_EQ(read.entries.back(), "/m/32766.mp3");
+        EXPECT_EQ(read.truncated, c.truncated) << c.entries;
+    }
+}
+
+TEST(PlayListReading, GarbageLoadsWhatItCan)
+{
+    const std::string bytes = garbage(100000);
+    for (const char *name : {"liste.m3u", "liste.m3u8", "liste.pls"}) {
+        SCOPED_TRACE(name);
+        const PlayListRead read = readPlayListBytes(bytes, listFolder / name);
+        EXPECT_TRUE(read.opened);
+        EXPECT_LE(read.entries.size(), maxPlayListEntries);
+        for (const std::string &entry : read.entries) {
+            ASSERT_FALSE(hasControlChar(entry)) << entry;
+            ASSERT_TRUE(isValidUtf8(entry)) << entry;
+        }
+    }
+    EXPECT_FALSE(readPlayListBytes(bytes, listFolder / "liste.m3u").entries.empty());
+}
+
+TEST(PlayListReading, FileMadeOnWindows)
+{
+    TempFolder folder;
+    const fs::path list = folder.write("Ma liste.M3U", "#EXTM3U\r\n#EXTINF:215,Artiste - Titre\r\n"
+                                                       "Musique\\Chanson d'\xE9t\xE9.mp3\r\n"
+                                                       "C:\\Musique\\b.mp3\r\n"
+                                                       "http://radio.example/flux\r\n");
+    const PlayListRead read = LireListe(list);
+    ASSERT_TRUE(read.opened) << read.error;
+    const Entries expected = {(folder.path() / "Musique/Chanson d'été.mp3").string(), "C:/Musique/b.mp3",
+                              "http://radio.example/flux"};
+    EXPECT_EQ(read.entries, expected);
+}
+
+TEST(PlayListReading, HugeFileReadUpToItsLastWholeLine)
+{
+    // The bound falls inside the "é" of the last line: cut there, the file
+    // would no longer be valid UTF-8 and its first entry would be misread.
+    const std::string first = "/m/été.mp3\n";
+    std::string bytes = first + "#" + std::string(maxPlayListBytes - 4 - first.size() - 2, 'x') + "\n";
+    bytes += "/m/é.mp3\n";
+    ASSERT_EQ(bytes.substr(maxPlayListBytes - 1, 2), "é");
+
+    TempFolder folder;
+    const PlayListRead read = LireListe(folder.write("grande.m3u", bytes));
+    ASSERT_TRUE(read.opened) << read.error;
+    EXPECT_EQ(read.entries, Entries{"/m/été.mp3"});
+    EXPECT_TRUE(read.truncated);
+}
+
+TEST(PlayListReading, UnopenableListKeepsTheCallersList)
+{
+    TempFolder folder;
+    fs::create_directory(folder.path() / "dossier.pls");
+    const struct {
+        const char *name;
+        const char *error; // start of the message
+    } cases[] = {
+        {"absente.m3u", "Impossible d'ouvrir la liste « absente.m3u » : "},
+        {"dossier.pls", "Impossible d'ouvrir la liste « dossier.pls » : "},
+    };
+    for (const auto &c : cases) {
+        const PlayListRead read = LireListe(folder.path() / c.name);
+        EXPECT_FALSE(read.opened) << c.name;
+        EXPECT_TRUE(read.entries.empty());
+        EXPECT_TRUE(read.error.starts_with(c.error)) << read.error;
+        EXPECT_GT(read.error.size(), std::string_view(c.error).size() + 1) << "a reason follows";
+    }
+    // An unknown ending reads nothing, even when the file is missing.
+    const PlayListRead other = LireListe(folder.path() / "absente.txt");
+    EXPECT_TRUE(other.opened);
+    EXPECT_TRUE(other.entries.empty());
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST(PlayListWriting, BytesOfTheFile)
+{
+    const struct {
+        const char *name;
+        const char *file;
+        Entries entries;
+        std::string bytes;
+    } cases[] = {
+        {"Windows-1252 when every character fits",
+         "liste.m3u",
+         {"/m/Chanson d'été.mp3", "/m/5 €.mp3"},
+         "/m/Chanson d'\xE9t\xE9.mp3\r\n/m/5 \x80.mp3\r\n"},
+        {"plain ASCII",
+         "liste.m3u",
+         {"/m/a.mp3", "http://radio.example/flux"},
+         "/m/a.mp3\r\nhttp://radio.example/flux\r\n"},
+        {"UTF-8 when one character does not fit",
+         "liste.m3u",
+         {"/m/été.mp3", "/m/Ωμέγα.mp3"},
+         "/m/\xC3\xA9t\xC3\xA9.mp3\r\n/m/\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.mp3\r\n"},
+        {"UTF-8 for a .m3u8 name", "liste.M3U8", {"/m/été.mp3"}, "/m/\xC3\xA9t\xC3\xA9.mp3\r\n"},
+        {"UTF-8 when Windows-1252 would read as UTF-8",
+         "liste.m3u",
+         {"/m/Ã©.mp3"},
+         "/m/\xC3\x83\xC2\xA9.mp3\r\n"},
+        {"the name as given, nothing added", "liste", {"/m/é.mp3"}, "/m/\xE9.mp3\r\n"},
+        {"empty list, empty file", "vide.m3u", {}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path path = folder.path() / c.file;
+        const auto error = writeM3u(path, c.entries);
+        ASSERT_FALSE(error) << *error;
+        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{c.file}) << "no temporary file left";
+    }
+}
+
+TEST(PlayListWriting, AwkwardEntriesReadBack)
+{
+    const Entries cases[] = {
+        {"/m/Ã©.mp3", "/m/é.mp3"}, // Windows-1252 bytes that would be valid UTF-8
+        {"ï»¿/m/é.mp3"},           // Windows-1252 bytes that would look like a byte order mark
+        {"\xEF\xBB\xBF"
+         "a.mp3"},                   // an entry that begins with U+FEFF
+        {"/m/\xC2\x81\xC2\x9D.mp3"}, // C1 controls Windows-1252 keeps
+        {"/m/\xC2\x80.mp3"},         // a C1 control it does not
+    };
+    for (const Entries &entries : cases) {
+        for (const char *name : {"liste.m3u", "liste.m3u8"}) {
+            const PlayListRead read = readPlayListBytes(m3uBytes(entries, name), name);
+            EXPECT_EQ(read.entries, entries) << name << " " << entries.front();
+        }
+    }
+}
+
+TEST(PlayListWriting, PlsSavedAsM3uReadsTheSame)
+{
+    TempFolder folder;
+    const fs::path pls = folder.write("radio.pls", "[playlist]\r\n"
+                                                   "File1=Musique\\Chanson d'\xE9t\xE9.mp3\r\nTitle1=x\r\n"
+                                                   "File2=/m/a b.mp3\r\n"
+                                                   "File3=file:///m/%C5%93uvre.ogg\r\n"
+                                                   "File4=http://radio.example/flux\r\n"
+                                                   "File5=C:\\Musique\\c.mp3\r\n"
+                                                   "NumberOfEntries=5\r\n");
+    const PlayListRead first = LireListe(pls);
+    ASSERT_EQ(first.entries.size(), 5u);
+
+    fs::create_directory(folder.path() / "ailleurs");
+    const fs::path m3u = folder.path() / "ailleurs" / "copie.m3u";
+    ASSERT_FALSE(writeM3u(m3u, first.entries));
+    EXPECT_EQ(LireListe(m3u).entries, first.entries);
+}
+
+TEST(PlayListWriting, ReplacesAnExistingFile)
+{
+    TempFolder folder;
+    const fs::path path = folder.write("liste.m3u", "/m/ancien.mp3\r\n/m/autre.mp3\r\n");
+    ASSERT_FALSE(writeM3u(path, {"/m/nouveau.mp3"}));
+    EXPECT_EQ(fileBytes(path), "/m/nouveau.mp3\r\n");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"liste.m3u"});
+}
+
+TEST(PlayListWriting, FailureLeavesEverythingAsItWas)
+{
+    TempFolder folder;
+    // No such folder.
+    const auto missing = writeM3u(folder.path() / "absent" / "liste.m3u", {"/m/a.mp3"});
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->starts_with("Impossible d'enregistrer la liste « liste.m3u » : ")) << *missing;
+    EXPECT_TRUE(folder.names().empty());
+
+    // A folder stands where the file should go: it keeps what it holds.
+    fs::create_directory(folder.path() / "liste.m3u");
+    folder.write("liste.m3u/dedans.mp3", "x");
+    const auto blocked = writeM3u(folder.path() / "liste.m3u", {"/m/a.mp3"});
+    ASSERT_TRUE(blocked);
+    EXPECT_TRUE(fs::is_directory(folder.path() / "liste.m3u"));
+    EXPECT_EQ(fileBytes(folder.path() / "liste.m3u" / "dedans.mp3"), "x");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"liste.m3u"}) << "no temporary file left";
+}

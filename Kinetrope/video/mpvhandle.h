@@ -1,0 +1,68 @@
+// One libmpv player instance, owned for the lifetime of this object. Its
+// events are read on the Qt thread: libmpv's wakeup callback queues a call
+// that drains every pending event, and observed properties reach typed
+// signals through one table.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+struct mpv_handle;
+
+namespace mpvprop {
+// Property and option names used by the player control.
+inline constexpr const char *TimePos = "time-pos";
+inline constexpr const char *Duration = "duration";
+inline constexpr const char *Pause = "pause";
+inline constexpr const char *EofReached = "eof-reached";
+inline constexpr const char *IdleActive = "idle-active";
+inline constexpr const char *MediaTitle = "media-title";
+inline constexpr const char *VideoWidth = "dwidth";
+inline constexpr const char *VideoHeight = "dheight";
+inline constexpr const char *Volume = "volume";
+inline constexpr const char *Mute = "mute";
+inline constexpr const char *LoopFile = "loop-file";
+inline constexpr const char *Vo = "vo";
+} // namespace mpvprop
+
+class MpvHandle : public QObject {
+    Q_OBJECT
+  public:
+    explicit MpvHandle(QObject *parent = nullptr);
+    ~MpvHandle() override;
+    MpvHandle(const MpvHandle &) = delete;
+    MpvHandle &operator=(const MpvHandle &) = delete;
+
+    // False when libmpv could not be started; every call is then harmless.
+    bool isValid() const { return m_handle != nullptr; }
+    mpv_handle *get() const { return m_handle; }
+    // The video output the user's configuration asked for ("null" in tests).
+    QString configuredVideoOutput() const { return m_configuredVo; }
+
+    bool command(const QStringList &arguments);
+    bool setProperty(const char *name, const QVariant &value);
+    QVariant property(const char *name) const;
+    // Handles the events queued so far (also called by the wakeup callback).
+    void drainEvents();
+
+  signals:
+    void positionChanged(double seconds);
+    void durationChanged(double seconds);
+    void pauseChanged(bool paused);
+    void eofReachedChanged(bool reached);
+    void idleChanged(bool idle);
+    void titleChanged(const QString &title);
+    void videoSizeChanged(int width, int height);
+    void fileStarted();
+    void fileLoaded();
+    void playbackRestarted();
+    // reason: "eof", "stop", "quit", "error", "redirect"; error: libmpv's code.
+    void fileEnded(const QString &reason, int error);
+
+  private:
+    mpv_handle *m_handle = nullptr;
+    QString m_configuredVo;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
+};
