@@ -2,6 +2,7 @@
 // person files; a click on it opens the main window.
 #include "appshell.h"
 #include "prompts.h"
+#include "themecommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,10 @@
 #include <QTranslator>
 
 #include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,7 @@ constexpr const char *kVersion = "1.0";
 void printUsage(QTextStream &out)
 {
     out << "Utilisation : augurelle [--help] [--version]\n"
+           "       augurelle --theme [OPTIONS]   (voir augurelle --theme --help)\n"
            "\n"
            "Ouvre Augurelle dans le dossier courant, qui garde les fiches des personnes\n"
            "(« Augurel.don » et « Augurel.ret », créées au besoin). Les éphémérides\n"
@@ -32,20 +38,36 @@ void printUsage(QTextStream &out)
            "  --version  affiche la version\n";
 }
 
-// Where the ephemeris files are looked for after the working folder.
-QStringList ephemerisFolders()
+// Where the ephemeris files are looked for after the working folder:
+// beside the program, its data folder, the installed data folders.
+QStringList ephemerisFolders(const QString &here)
 {
-    const QString here = QCoreApplication::applicationDirPath();
     QStringList folders{here, here + QStringLiteral("/augurelle-data"), here + QStringLiteral("/../share/augurelle")};
     for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders << data + QStringLiteral("/augurelle");
     return folders;
 }
 
+QString programFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? QDir::currentPath() : QString::fromStdString(exe.parent_path().string());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && !std::strcmp(argv[1], "--theme")) {
+        std::vector<std::string> arguments(argv + 2, argv + argc);
+        std::vector<std::filesystem::path> folders;
+        for (const QString &folder : ephemerisFolders(programFolder()))
+            folders.emplace_back(folder.toStdString());
+        const QString separator = QLocale::system().decimalPoint();
+        return augurelle::RunThemeCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(), folders,
+                                          separator.toStdString());
+    }
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             QTextStream out(stdout);
@@ -83,7 +105,7 @@ int main(int argc, char **argv)
     }
 
     QtPrompts prompts;
-    AppShell shell(prompts, folder, ephemerisFolders());
+    AppShell shell(prompts, folder, ephemerisFolders(programFolder()));
     QObject::connect(&shell, &AppShell::failed, [] { QApplication::exit(1); });
     prompts.setParent(&shell.splash());
     shell.splash().show();

@@ -1,0 +1,171 @@
+// Whole charts from the shipped ephemeris files: the data panel text of two
+// charts pinned by golden files, and "augurelle --theme" run as a user runs
+// it, giving the library's values.
+#include "chart.h"
+#include "examplepersons.h"
+#include "personfiles.h"
+#include "studyinput.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace augurelle;
+
+namespace {
+
+const std::filesystem::path kResources = AUGURELLE_RESOURCES;
+const std::filesystem::path kGolden = AUGURELLE_GOLDEN;
+
+struct Files {
+    std::unique_ptr<FileStore> sun, planets;
+    Ephemeris ephemeris() const { return {sun.get(), planets.get()}; }
+};
+
+Files shippedFiles()
+{
+    std::string error;
+    Files files{FileStore::open(kResources / "Soleil.pdb", FileStore::Mode::ReadOnly, error),
+                FileStore::open(kResources / "Planet.pdb", FileStore::Mode::ReadOnly, error)};
+    EXPECT_TRUE(files.sun && files.planets) << error;
+    return files;
+}
+
+StudyInput person(const PersonFields &fields)
+{
+    StudyInput input;
+    EXPECT_FALSE(ReadFields(fields, input));
+    Affichage(input);
+    return input;
+}
+
+const PersonFields kMarie{"Dupont", "Marie", "Paris", "48,52", "-2,20", "12/03/1950", "14,30"};
+const PersonFields kSouth{"Silva", "Ana", "Rio", "-22,54", "43,12", "05/11/1988", "23,05"};
+
+std::string slurp(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Compares with the golden file; AUGURELLE_UPDATE_GOLDEN=1 writes it instead.
+void expectGolden(const std::string &text, const std::string &name)
+{
+    const auto path = kGolden / name;
+    if (std::getenv("AUGURELLE_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(text, slurp(path)) << name;
+}
+
+// The number after "key": in the JSON text, from position `from`.
+double jsonNumber(const std::string &json, const std::string &key, std::size_t from = 0)
+{
+    const auto at = json.find("\"" + key + "\": ", from);
+    if (at == std::string::npos) return std::nan("");
+    return std::strtod(json.c_str() + at + key.size() + 4, nullptr);
+}
+
+std::string run(const std::string &command)
+{
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            output.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+} // namespace
+
+TEST(Theme, DataPanelTextOfTwoCharts)
+{
+    const Files files = shippedFiles();
+    const ChartResult marie = ComputeChart(person(kMarie), "Placidus", files.ephemeris());
+    ASSERT_TRUE(marie.ok()) << marie.error;
+    expectGolden(DataPanelText(marie.state, ","), "marie_placidus.txt");
+
+    // A southern chart in the old equal houses, then its sky of 14/07/2001:
+    // the bodies of that day, the person's own houses and Sun sign.
+    const StudyInput south = person(kSouth);
+    const ChartResult own = ComputeChart(south, "Ancienne", files.ephemeris());
+    ASSERT_TRUE(own.ok()) << own.error;
+    const auto sky = skyEphemerisDay("14/07/2001");
+    const ChartResult skyChart = ComputeChart(south, "Ancienne", files.ephemeris(), sky->ephemerisDay, &own.state);
+    ASSERT_TRUE(skyChart.ok());
+    EXPECT_EQ(skyChart.state.SunSign, own.state.SunSign);
+    EXPECT_EQ(skyChart.state.Ascendant, own.state.Ascendant);
+    EXPECT_NE(skyChart.state.points[0].longitude, own.state.points[0].longitude);
+    expectGolden(DataPanelText(skyChart.state, ","), "silva_ancienne_ciel_2001.txt");
+}
+
+TEST(Theme, CommandLineGivesTheLibraryValues)
+{
+    const auto work = std::filesystem::temp_directory_path() / "augurelle-theme-test";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    ASSERT_EQ(WriteExamplePersons(work), "");
+    const std::string cd = "cd '" + work.string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --theme ";
+    const Files files = shippedFiles();
+
+    for (const char *system : {"Placidus", "Campanus", "Regiomontanus", "Ancienne"}) {
+        const std::string json = run(cd + "--nom Dupont --prenom Marie --lieu Paris --latitude 48,52 "
+                                          "--longitude -2,20 --date 12/03/1950 --heure 14,30 --json --maisons " +
+                                     system + " 2>&1");
+        const ChartResult chart = ComputeChart(person(kMarie), system, files.ephemeris());
+        ASSERT_TRUE(chart.ok());
+        EXPECT_EQ(jsonNumber(json, "siderealTime"), chart.state.SiderealTime) << system << json;
+        EXPECT_EQ(jsonNumber(json, "ramc"), chart.state.Ramc) << system;
+        EXPECT_EQ(jsonNumber(json, "ascendant"), chart.state.Ascendant) << system;
+        EXPECT_EQ(jsonNumber(json, "midheaven"), chart.state.Midheaven) << system;
+        std::size_t at = 0;
+        for (const ChartPoint &p : chart.state.points) {
+            at = json.find("\"name\": \"" + p.name + "\"", at);
+            ASSERT_NE(at, std::string::npos) << p.name;
+            EXPECT_EQ(jsonNumber(json, "longitude", at), p.longitude) << system << " " << p.name;
+            EXPECT_EQ(jsonNumber(json, "declination", at), p.declination) << system << " " << p.name;
+            EXPECT_NE(json.find("\"sign\": \"" + p.sign + "\", \"house\": \"" + p.house + "\"", at),
+                      std::string::npos);
+        }
+        for (const CuspMark &m : chart.marks)
+            EXPECT_NE(json.find("{\"label\": \"" + m.label + "\""), std::string::npos) << m.label;
+    }
+
+    // A stored person by its label, printed as the data panel shows it.
+    const std::string panel = run("LC_ALL=C " + cd + "--personne Marie");
+    const ChartResult marie = ComputeChart(person(kMarie), "Placidus", files.ephemeris());
+    EXPECT_EQ(panel, DataPanelText(marie.state, ".") + "\r\n");
+
+    // Refusals exit non-zero with a French message.
+    EXPECT_NE(run(cd + "--personne Inconnu 2>&1; echo \" status=$?\"").find("aucune personne"), std::string::npos);
+    EXPECT_NE(run(cd + "--latitude 70 --longitude 0 --date 01/01/2000 --heure 12 2>&1; echo \" status=$?\"")
+                  .find("cercle polaire"),
+              std::string::npos);
+    EXPECT_NE(run(cd + "--latitude 45 --longitude 0 --date 31/02/2000 --heure 12 2>&1; echo \" status=$?\"")
+                  .find("status=1"),
+              std::string::npos);
+    EXPECT_NE(run(cd + "--maisons Koch --personne Marie 2>&1; echo \" status=$?\"").find("status=2"),
+              std::string::npos);
+    std::filesystem::remove(work / "Soleil.pdb");
+    const auto noFiles = std::filesystem::temp_directory_path() / "augurelle-theme-nofiles";
+    std::filesystem::create_directories(noFiles);
+    const std::string moved = "cd '" + noFiles.string() + "' && cp '" + std::string(AUGURELLE_EXECUTABLE) +
+                              "' ./augurelle-copy && ./augurelle-copy --theme --latitude 45 --longitude 0 --date "
+                              "01/01/2000 --heure 12 2>&1; echo \" status=$?\"";
+    const std::string missing = run(moved);
+    EXPECT_NE(missing.find("Soleil.pdb"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("status=1"), std::string::npos);
+    std::filesystem::remove_all(noFiles);
+    std::filesystem::remove_all(work);
+}
