@@ -54,7 +54,9 @@ std::vector<CuspMark> HouseCusps(std::string_view method, double phi, double ram
         double s = ascendant - PI_OVER_12;
         if (s < 0) s += TWO_PI;
         for (int i = 1; i <= 12; ++i) {
-            marks.push_back({" " + std::to_string(i), s, 220, 190});
+            std::string label(1, ' ');
+            label += std::to_string(i);
+            marks.push_back({label, s, 220, 190});
             s += PI_OVER_6;
             if (s > TWO_PI) s -= TWO_PI;
         }
