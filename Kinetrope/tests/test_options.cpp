@@ -3,6 +3,8 @@
 #include "apppaths.h"
 #include "playeroptions.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,45 +18,6 @@ using namespace kinetrope;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own under the system's temporary folder, removed with all
-// it holds at the end of the test.
-class TempFolder {
-  public:
-    TempFolder()
-    {
-        static std::atomic<int> counter{0};
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_path = fs::temp_directory_path() /
-                 ("kinetrope-options-" + std::to_string(ticks) + "-" + std::to_string(counter++));
-        fs::create_directories(m_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    const fs::path &path() const { return m_path; }
-
-    fs::path write(const std::string &name, const std::string &bytes) const
-    {
-        const fs::path file = m_path / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-
-    std::size_t count() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(m_path), fs::directory_iterator()));
-    }
-
-  private:
-    fs::path m_path;
-};
 
 std::string fileBytes(const fs::path &path)
 {

@@ -3,6 +3,8 @@
 #include "playlistfile.h"
 #include "textcodec.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,49 +24,6 @@ namespace fs = std::filesystem;
 using Entries = std::vector<std::string>;
 
 namespace {
-
-// A folder of its own under the system's temporary folder, removed with all
-// it holds at the end of the test.
-class TempFolder {
-  public:
-    TempFolder()
-    {
-        static std::atomic<int> counter{0};
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_path = fs::temp_directory_path() /
-                 ("kinetrope-playlist-" + std::to_string(ticks) + "-" + std::to_string(counter++));
-        fs::create_directories(m_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    const fs::path &path() const { return m_path; }
-
-    fs::path write(const std::string &name, const std::string &bytes) const
-    {
-        const fs::path file = m_path / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-
-    // Names of what the folder holds, sorted.
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> result;
-        for (const auto &item : fs::directory_iterator(m_path))
-            result.push_back(item.path().filename().string());
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-
-  private:
-    fs::path m_path;
-};
 
 std::string fileBytes(const fs::path &path)
 {
