@@ -91,12 +91,7 @@ std::optional<SkyDate> skyEphemerisDay(std::string_view answer)
     SkyDate sky;
     sky.ephemerisDay = EphemerisDay(n, 12);
     sky.weekdayName = WeekdayName(WeekdayIndex(n)).value_or("");
-    std::string typed(answer);
-    while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t'))
-        typed.pop_back();
-    while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t'))
-        typed.erase(typed.begin());
-    sky.line = "Ciel du :" + sky.weekdayName + "  " + typed;
+    sky.line = "Ciel du :" + sky.weekdayName + "  " + trimBlanks(answer);
     return sky;
 }
 

@@ -10,14 +10,6 @@ namespace augurelle {
 
 namespace {
 
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 bool isLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -76,9 +68,17 @@ std::optional<FieldError> checkAngle(const char *field, const std::string &typed
 
 } // namespace
 
+std::string trimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
 std::optional<TypedDate> readTypedDate(std::string_view text)
 {
-    const std::string date = trimmed(text);
+    const std::string date = trimBlanks(text);
     int parts[3] = {0, 0, 0};
     std::size_t widths[3] = {0, 0, 0};
     int part = 0;
@@ -105,16 +105,16 @@ std::optional<FieldError> ReadFields(const PersonFields &fields, StudyInput &inp
 {
     const auto date = readTypedDate(fields.date);
     if (!date)
-        return FieldError{"Date Naissance", "Date Naissance : « " + trimmed(fields.date) +
+        return FieldError{"Date Naissance", "Date Naissance : « " + trimBlanks(fields.date) +
                                                 " » n'est pas une date du calendrier. Tapez-la sous la forme "
                                                 "JJ/MM/AAAA, par exemple 07/03/1950."};
     const double latitude = typedNumber(fields.latitude);
     const double longitude = typedNumber(fields.longitude);
-    if (auto error = checkAngle("Latitude", trimmed(fields.latitude), latitude, 90)) return error;
-    if (auto error = checkAngle("Longitude", trimmed(fields.longitude), longitude, 180)) return error;
+    if (auto error = checkAngle("Latitude", trimBlanks(fields.latitude), latitude, 90)) return error;
+    if (auto error = checkAngle("Longitude", trimBlanks(fields.longitude), longitude, 180)) return error;
     const double hour = typedNumber(hourAsTyped(fields.hour));
     if (hour < 0 || hour >= 24 || minutesOf(hour) >= 60 - 1e-9)
-        return FieldError{"Heure", "Heure : « " + trimmed(fields.hour) +
+        return FieldError{"Heure", "Heure : « " + trimBlanks(fields.hour) +
                                        " » n'est pas une heure du jour. Tapez les heures (0 à 23), une "
                                        "virgule, puis les minutes sur deux chiffres (14,30 pour 14 h 30)."};
 

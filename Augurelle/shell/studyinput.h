@@ -55,6 +55,9 @@ struct FieldError {
     std::string message; // the whole French sentence shown to the user
 };
 
+// The text without the blanks and tabs around it.
+std::string trimBlanks(std::string_view text);
+
 struct TypedDate {
     int day = 0, month = 0, year = 0;
 };

@@ -55,17 +55,6 @@ std::string jsonString(std::string_view text)
     return out + "\"";
 }
 
-std::string trimmedLabel(std::string_view label)
-{
-    std::size_t end = label.size();
-    while (end > 0 && label[end - 1] == ' ')
-        --end;
-    std::size_t start = 0;
-    while (start < end && label[start] == ' ')
-        ++start;
-    return std::string(label.substr(start, end - start));
-}
-
 std::string json(const ChartResult &chart, const std::string &houseSystem, std::optional<double> skyDay)
 {
     const ChartState &s = chart.state;
@@ -186,10 +175,10 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
             err << "augurelle : " << files.error << '\n';
             return 1;
         }
-        const std::string wanted = trimmedLabel(options["personne"]);
+        const std::string wanted = trimBlanks(options["personne"]);
         bool found = false;
         for (const PersonListEntry &entry : files.persons->LoadPersonList()) {
-            if (trimmedLabel(entry.label) != wanted) continue;
+            if (trimBlanks(entry.label) != wanted) continue;
             LoadRecord(input, files.persons->ReadPerson(entry.recordNumber));
             input.recordNumber = entry.recordNumber;
             input.fromFile = true;
