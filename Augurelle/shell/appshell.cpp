@@ -42,6 +42,7 @@ AppShell::AppShell(Prompts &prompts, QString folder, QStringList ephemerisFolder
 
 AppShell::~AppShell()
 {
+    delete m_chart.data();
     m_main.reset();
 }
 
@@ -60,5 +61,27 @@ void AppShell::openMainWindow()
         emit failed();
         return;
     }
+    connect(m_main.get(), &Form1::houseSystemChosen, this, &AppShell::startChart);
+    connect(m_main.get(), &Form1::skyOfTheDayChosen, this, [this] {
+        if (m_chart) m_chart->StartSkyOfTheDay();
+    });
     m_main->show();
+}
+
+void AppShell::startChart(const QString &houseSystemName)
+{
+    if (!m_main) return;
+    if (!m_chart) {
+        Form1 *main = m_main.get();
+        m_chart = new Form2(
+            m_input, m_prompts,
+            [main] {
+                return augurelle::Ephemeris{main->files().sun.get(), main->files().planets.get()};
+            },
+            main);
+        connect(m_chart, &Form2::skyOfTheDayStarted, main, &Form1::enterSkyOfTheDay);
+    }
+    m_chart->StartChart(houseSystemName);
+    m_chart->raise();
+    m_chart->activateWindow();
 }

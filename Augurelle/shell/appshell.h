@@ -3,10 +3,12 @@
 #pragma once
 
 #include "form1.h"
+#include "form2.h"
 #include "form5.h"
 #include "studyinput.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -28,11 +30,16 @@ class AppShell : public QObject {
     Form5 &splash() { return m_splash; }
     // Nothing until the title window has been clicked.
     Form1 *mainWindow() const { return m_main.get(); }
+    // The chart window while it is loaded.
+    Form2 *chartWindow() const { return m_chart.data(); }
     augurelle::StudyInput &input() { return m_input; }
 
     // The click on the title window: opens the main window, or brings the
     // one already open to the front.
     void openMainWindow();
+    // A house system chosen: the chart window (loaded again at its start
+    // place when it was closed) draws the chart of the current study.
+    void startChart(const QString &houseSystemName);
 
   signals:
     // The person files could not be opened: the program cannot go on.
@@ -45,4 +52,5 @@ class AppShell : public QObject {
     augurelle::StudyInput m_input;
     Form5 m_splash;
     std::unique_ptr<Form1> m_main;
+    QPointer<Form2> m_chart;
 };

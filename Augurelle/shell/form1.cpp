@@ -464,6 +464,14 @@ void Form1::onAstrologie()
     m_frame3->show();
 }
 
+void Form1::enterSkyOfTheDay()
+{
+    m_frame3->hide();
+    m_nouveau->setEnabled(true);
+    for (QPushButton *b : {m_astrologie, m_numerologie, m_biorythmes})
+        b->setEnabled(false);
+}
+
 void Form1::onCartomancie()
 {
     m_frame3->hide();

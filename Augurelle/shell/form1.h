@@ -36,6 +36,9 @@ class Form1 : public QMainWindow {
     // Record number shown by each list line.
     const std::vector<int> &listRecords() const { return m_records; }
     augurelle::OpenFiles &files() { return m_files; }
+    // The sky of the day has started in the chart window: the house systems
+    // go, "Nouveau" comes back, and the other studies wait.
+    void enterSkyOfTheDay();
 
   signals:
     // The studies that the choice buttons start.

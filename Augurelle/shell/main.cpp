@@ -1,11 +1,13 @@
 // Augurelle: opens the title window in the working folder, which holds the
 // person files; a click on it opens the main window.
 #include "appshell.h"
+#include "paintercanvas.h"
 #include "prompts.h"
 #include "themecommand.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,8 +68,25 @@ int main(int argc, char **argv)
         for (const QString &folder : ephemerisFolders(programFolder()))
             folders.emplace_back(folder.toStdString());
         const QString separator = QLocale::system().decimalPoint();
+        // Images are drawn with Qt's painter and fonts, without a display.
+        std::unique_ptr<QGuiApplication> painting;
+        augurelle::ChartImageWriter writeImage;
+        if (augurelle::ThemeCommandWantsImages(arguments)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            int noArguments = 1;
+            painting = std::make_unique<QGuiApplication>(noArguments, argv);
+            writeImage = [](const std::vector<augurelle::DrawOp> &drawing, const std::filesystem::path &file,
+                            const std::string &format) -> std::optional<std::string> {
+                const auto error =
+                    writeChartImage(drawing, QSize(augurelle::kChartWindowWidth, augurelle::kChartWindowHeight),
+                                    toQColor(augurelle::kChartWindowBackground),
+                                    QString::fromStdString(file.string()), QString::fromStdString(format));
+                if (error) return error->toStdString();
+                return std::nullopt;
+            };
+        }
         return augurelle::RunThemeCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(), folders,
-                                          separator.toStdString());
+                                          separator.toStdString(), writeImage);
     }
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {

@@ -1,6 +1,9 @@
 #include "prompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -30,4 +33,21 @@ void QtPrompts::inform(const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner(m_parent));
     box.exec();
+}
+
+std::optional<QString> QtPrompts::askSaveFile(const QString &title, const QString &proposed, const QString &filters)
+{
+    QFileDialog dialog(owner(m_parent), title, QFileInfo(proposed).absolutePath(), filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(QFileInfo(proposed).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    QString path = dialog.selectedFiles().constFirst();
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // "Image PNG (*.png)" gives ".png".
+        const auto match = QRegularExpression(QStringLiteral("\\*(\\.[A-Za-z0-9]+)")).match(dialog.selectedNameFilter());
+        if (match.hasMatch()) path += match.captured(1);
+    }
+    return path;
 }

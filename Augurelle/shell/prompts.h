@@ -15,6 +15,11 @@ class Prompts {
     // cancelled.
     virtual std::optional<QString> askText(const QString &title, const QString &text, const QString &proposed) = 0;
     virtual void inform(const QString &title, const QString &text) = 0;
+    // A file name to write, proposed with its folder; `filters` as the
+    // file dialog takes them ("Image PNG (*.png);;..."). A name without an
+    // ending gets the one of the chosen filter. Nothing when cancelled.
+    virtual std::optional<QString> askSaveFile(const QString &title, const QString &proposed,
+                                               const QString &filters) = 0;
 };
 
 class QtPrompts final : public Prompts {
@@ -23,6 +28,8 @@ class QtPrompts final : public Prompts {
     void setParent(QWidget *parent) { m_parent = parent; }
     std::optional<QString> askText(const QString &title, const QString &text, const QString &proposed) override;
     void inform(const QString &title, const QString &text) override;
+    std::optional<QString> askSaveFile(const QString &title, const QString &proposed,
+                                       const QString &filters) override;
 
   private:
     QWidget *m_parent;

@@ -1,6 +1,7 @@
 #include "themecommand.h"
 
 #include "chart.h"
+#include "wheel.h"
 #include "personfiles.h"
 #include "studyinput.h"
 
@@ -101,6 +102,7 @@ std::string json(const ChartResult &chart, const std::string &houseSystem, std::
 std::string ThemeCommandHelp()
 {
     return "Utilisation : augurelle --theme [PERSONNE] [--maisons MÉTHODE] [--ciel-du-jour JJ/MM/AAAA] [--json]\n"
+           "                         [--png FICHIER] [--svg FICHIER] [--pdf FICHIER]\n"
            "\n"
            "Calcule un thème astral sans ouvrir de fenêtre et affiche les « Données\n"
            "Astronomiques » telles que la fenêtre du thème les montre.\n"
@@ -117,6 +119,9 @@ std::string ThemeCommandHelp()
            "  --maisons MÉTHODE    Placidus (par défaut), Campanus, Regiomontanus ou Ancienne\n"
            "  --ciel-du-jour DATE  les astres de ce jour à 12 h dans les maisons de la personne\n"
            "  --json               toutes les valeurs calculées (radians), en JSON\n"
+           "  --png FICHIER        écrit aussi l'image du thème (la roue et l'en-tête de la\n"
+           "  --svg FICHIER        fenêtre du thème) en PNG, en SVG ou en PDF ; plusieurs\n"
+           "  --pdf FICHIER        de ces options peuvent se suivre\n"
            "\n"
            "Code de sortie : 0 si le thème est calculé, 1 sinon (le message dit pourquoi),\n"
            "2 pour une option inconnue ou incomplète.\n";
@@ -124,13 +129,15 @@ std::string ThemeCommandHelp()
 
 int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
                     const std::filesystem::path &folder,
-                    const std::vector<std::filesystem::path> &ephemerisFolders, std::string_view decimalSeparator)
+                    const std::vector<std::filesystem::path> &ephemerisFolders, std::string_view decimalSeparator,
+                    const ChartImageWriter &writeImage)
 {
     static const std::map<std::string, std::string> valued = {
         {"--nom", "nom"},         {"--prenom", "prenom"},   {"--lieu", "lieu"},
         {"--latitude", "latitude"}, {"--longitude", "longitude"}, {"--date", "date"},
         {"--heure", "heure"},     {"--personne", "personne"}, {"--maisons", "maisons"},
-        {"--ciel-du-jour", "ciel"}};
+        {"--ciel-du-jour", "ciel"}, {"--png", "png"},           {"--svg", "svg"},
+        {"--pdf", "pdf"}};
     std::map<std::string, std::string> options;
     bool asJson = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -208,8 +215,9 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
     const Ephemeris ephemeris{files.sun.get(), files.planets.get()};
     ChartResult chart = ComputeChart(input, houseSystem, ephemeris);
     std::optional<double> skyDay;
+    std::optional<SkyDate> sky;
     if (chart.ok() && options.count("ciel")) {
-        const auto sky = skyEphemerisDay(options["ciel"]);
+        sky = skyEphemerisDay(options["ciel"]);
         if (!sky) {
             err << "augurelle : « " << options["ciel"]
                 << " » n'est pas une date ; le ciel du jour s'écrit JJ/MM/AAAA\n";
@@ -223,11 +231,35 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
         err << "augurelle : " << chart.error << '\n';
         return 1;
     }
+    for (const char *format : {"png", "svg", "pdf"}) {
+        if (!options.count(format)) continue;
+        if (!writeImage) {
+            err << "augurelle : les images du thème ne peuvent pas être écrites ici\n";
+            return 1;
+        }
+        // The same drawing as the chart window's: the chart, then its
+        // header printed once more.
+        RecordingCanvas drawing;
+        ChartDrawing d(drawing);
+        BuildChart(d, input, houseSystem, ephemeris, sky);
+        DrawChartHeader(d, input, houseSystem);
+        if (const auto error = writeImage(drawing.ops(), options[format], format)) {
+            err << "augurelle : " << *error << '\n';
+            return 1;
+        }
+    }
     if (asJson)
         out << json(chart, houseSystem, skyDay);
     else
         out << DataPanelText(chart.state, decimalSeparator) << "\r\n";
     return 0;
+}
+
+bool ThemeCommandWantsImages(const std::vector<std::string> &arguments)
+{
+    for (const std::string &arg : arguments)
+        if (arg == "--png" || arg == "--svg" || arg == "--pdf") return true;
+    return false;
 }
 
 } // namespace augurelle

@@ -7,6 +7,7 @@
 #include "frmabout.h"
 #include "personfiles.h"
 #include "prompts.h"
+#include "windowtestkit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -27,40 +28,6 @@
 using namespace augurelle;
 
 namespace {
-
-class ScriptedPrompts final : public Prompts {
-  public:
-    std::deque<QVariant> answers; // a null variant cancels the prompt
-    QStringList asked;    // texts of the input prompts
-    QStringList messages; // texts of the message boxes
-
-    std::optional<QString> askText(const QString &, const QString &text, const QString &proposed) override
-    {
-        asked << text + QStringLiteral(" [") + proposed + QStringLiteral("]");
-        if (answers.empty()) return std::nullopt;
-        const QVariant answer = answers.front();
-        answers.pop_front();
-        if (answer.isNull()) return std::nullopt;
-        return answer.toString();
-    }
-    void inform(const QString &, const QString &text) override { messages << text; }
-};
-
-template <typename T> T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found) qFatal("no control %s", name);
-    return found;
-}
-
-void typePerson(Form1 &w, const QStringList &texts)
-{
-    for (int i = 0; i < 7; ++i) {
-        auto *field = child<QLineEdit>(&w, QStringLiteral("Text%1").arg(i + 1).toLatin1().constData());
-        field->clear();
-        QTest::keyClicks(field, texts[i]);
-    }
-}
 
 QStringList listLines(Form1 &w)
 {
