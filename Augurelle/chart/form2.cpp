@@ -196,7 +196,7 @@ void Form2::contextMenuEvent(QContextMenuEvent *event)
     QMenu menu(this);
     QAction *save = menu.addAction(QStringLiteral("Enregistrer l'image..."));
     QAction *print = menu.addAction(QStringLiteral("Imprimer"));
-    save->setEnabled(!m_record.ops().empty());
+    save->setEnabled(m_hasChart);
     QAction *chosen = menu.exec(event->globalPos());
     if (chosen == save)
         SaveChartImage();
@@ -339,7 +339,7 @@ void Form2::PrintChartWindow()
 
 void Form2::SaveChartImage()
 {
-    if (m_record.ops().empty()) return;
+    if (!m_hasChart) return; // no wheel to keep
     const auto path = m_prompts.askSaveFile(QStringLiteral("Enregistrer l'image du thème"),
                                             proposedFileName(QStringLiteral(".png")),
                                             QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));

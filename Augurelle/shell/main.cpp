@@ -73,6 +73,12 @@ int main(int argc, char **argv)
         augurelle::ChartImageWriter writeImage;
         if (augurelle::ThemeCommandWantsImages(arguments)) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Only the command's own French messages on stderr, not Qt's
+            // notes about the session it runs in.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::cerr << "augurelle : " << message.toStdString() << '\n';
+            });
             int noArguments = 1;
             painting = std::make_unique<QGuiApplication>(noArguments, argv);
             writeImage = [](const std::vector<augurelle::DrawOp> &drawing, const std::filesystem::path &file,

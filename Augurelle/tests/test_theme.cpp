@@ -110,6 +110,53 @@ TEST(Theme, DataPanelTextOfTwoCharts)
     expectGolden(DataPanelText(skyChart.state, ","), "silva_ancienne_ciel_2001.txt");
 }
 
+static std::uint32_t bigEndian(const std::string &bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+TEST(Theme, CommandLineWritesTheChartImage)
+{
+    const auto work = std::filesystem::temp_directory_path() / "augurelle-theme-images";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    ASSERT_EQ(WriteExamplePersons(work), "");
+    const std::string cd = "cd '" + work.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                           std::string(AUGURELLE_EXECUTABLE) + "' --theme --personne Marie ";
+
+    // The images come beside the usual text, which does not change.
+    const std::string plain = run(cd + "2>&1");
+    const std::string withImages =
+        run(cd + "--png roue.png --svg 'ciel du jour.svg' --pdf roue.pdf --ciel-du-jour 14/07/2001 2>&1; "
+                 "echo \" status=$?\"");
+    EXPECT_NE(withImages.find("status=0"), std::string::npos) << withImages;
+    EXPECT_EQ(withImages.find("QStandardPaths"), std::string::npos) << withImages;
+    EXPECT_EQ(run(cd + "--png roue2.png 2>&1"), plain);
+
+    // A PNG of the chart window's size, 736 x 521.
+    const std::string png = slurp(work / "roue.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(bigEndian(png, 16), 736u);
+    EXPECT_EQ(bigEndian(png, 20), 521u);
+    // The SVG holds the drawing as text and shapes, the sky line included.
+    const std::string svg = slurp(work / "ciel du jour.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("Ciel du :Samedi  14/07/2001"), std::string::npos);
+    EXPECT_NE(svg.find(" Thème Astral"), std::string::npos);
+    EXPECT_EQ(slurp(work / "roue.pdf").substr(0, 5), "%PDF-");
+
+    // A file that cannot be written: a French message and status 1.
+    const std::string refused = run(cd + "--png '" + (work / "absent" / "roue.png").string() +
+                                    "' 2>&1 >/dev/null; echo \" status=$?\"");
+    EXPECT_NE(refused.find("Impossible d'écrire"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("status=1"), std::string::npos) << refused;
+    std::filesystem::remove_all(work);
+}
+
 TEST(Theme, CommandLineGivesTheLibraryValues)
 {
     const auto work = std::filesystem::temp_directory_path() / "augurelle-theme-test";

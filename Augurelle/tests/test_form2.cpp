@@ -1,0 +1,381 @@
+// The chart window offscreen: a chart started from the main window for a
+// stored person, the pixels of its kept image, the data panel, the sky of
+// the day, closing and loading again, printing without a printer, and the
+// chart image saved as PNG, SVG and PDF.
+#include "appshell.h"
+#include "examplepersons.h"
+#include "form2.h"
+#include "windowtestkit.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace augurelle;
+
+namespace {
+
+const QString kResources = QStringLiteral(AUGURELLE_RESOURCES);
+
+void clickLine(Form1 &w, int line)
+{
+    auto *list = child<QListWidget>(&w, "List1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
+}
+
+QColor pixel(const QImage &image, Point p)
+{
+    return image.pixelColor(int(std::floor(p.x)), int(std::floor(p.y)));
+}
+
+// How many of the points at `radius` around `centre` have exactly `colour`.
+int ringCount(const QImage &image, Point centre, double radius, QColor colour, int samples)
+{
+    int found = 0;
+    for (int i = 0; i < samples; ++i) {
+        const double a = 2 * M_PI * i / samples;
+        if (pixel(image, {centre.x + radius * std::sin(a), centre.y + radius * std::cos(a)}) == colour) ++found;
+    }
+    return found;
+}
+
+bool drawn(const Form2 &w, const std::string &text)
+{
+    for (const DrawOp &op : w.drawing())
+        if (op.kind == DrawOp::Kind::Text && op.text == text) return true;
+    return false;
+}
+
+QByteArray head(const QString &path, int bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(bytes);
+}
+
+} // namespace
+
+class ChartWindowTests : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_dir;
+    QString folder() const { return m_dir.path(); }
+
+    // The main window on the example persons, with Marie (Paris, 12/03/1950,
+    // Sun in Pisces) selected and the house systems shown.
+    Form1 *openWithMarie(AppShell &shell)
+    {
+        shell.openMainWindow();
+        Form1 *main = shell.mainWindow();
+        if (!main) return nullptr;
+        clickLine(*main, 0);
+        QTest::mouseClick(child<QPushButton>(main, "Command2"), Qt::LeftButton);
+        return main;
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(QString::fromStdString(WriteExamplePersons(folder().toStdString())), QString());
+    }
+
+    void chartFromTheMainWindowDrawsTheWheel()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        QVERIFY(main);
+        auto *placidus = child<QRadioButton>(main, "Option1");
+        QTest::mouseClick(placidus, Qt::LeftButton);
+        QVERIFY(!placidus->isChecked());
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chart->windowTitle(), QStringLiteral("Astrologie"));
+        QCOMPARE(chart->size(), QSize(736, 521));
+        QCOMPARE(chart->houseSystemName(), QStringLiteral("Placidus"));
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
+        QVERIFY(chart->chart());
+        QCOMPARE(QString::fromStdString(chart->chart()->SunSign), QStringLiteral("Poissons"));
+
+        // Every control at its place, with its caption and visibility.
+        struct Control {
+            const char *name;
+            QRect place;
+            const char *caption;
+            bool visible;
+        };
+        const Control controls[] = {
+            {"Command1", {624, 480, 81, 33}, "Fermer", true},
+            {"Command2", {624, 400, 81, 33}, "Ciel du Jour", true},
+            {"Command3", {624, 440, 81, 33}, "Imprimer", true},
+            {"Command4", {628, 364, 81, 29}, "Données Astro", true},
+            {"Command5", {540, 364, 77, 69}, "THEME", true},
+            {"Command6", {160, 496, 249, 21}, "Suite : Planètes et Maisons , Aspects", false},
+            {"Command7", {540, 440, 77, 33}, "Symbolique", true},
+            {"Command8", {512, 480, 105, 33}, "Interprétation", true},
+            {"Command9", {308, 200, 65, 25}, "Synthèse", false},
+        };
+        for (const Control &c : controls) {
+            auto *b = child<QPushButton>(chart, c.name);
+            QCOMPARE(b->geometry(), c.place);
+            QCOMPARE(b->text(), QString::fromUtf8(c.caption));
+            QVERIFY2(b->isVisible() == c.visible, c.name);
+        }
+        QCOMPARE(child<QTextEdit>(chart, "Text1")->geometry(), QRect(536, 60, 189, 285));
+        QCOMPARE(child<QTextEdit>(chart, "Text1")->toolTip(), QStringLiteral("Cliquer pour effacer"));
+        QCOMPARE(child<QTextEdit>(chart, "Text4")->toolTip(), QStringLiteral("Clic Gauche pour fermer"));
+        for (const char *text : {"Text1", "Text2", "Text3", "Text4"})
+            QVERIFY2(!child<QTextEdit>(chart, text)->isVisible(), text);
+
+        const QImage &image = chart->image();
+        QCOMPARE(image.size(), QSize(736, 521));
+        // The window's background beside the wheel, the wheel's square.
+        QCOMPARE(image.pixelColor(700, 300), QColor(192, 255, 192));
+        QCOMPARE(image.pixelColor(8, 8), QColor(192, 255, 255));
+        // The centre disc: a red rim of 4 pixels round yellow hatching.
+        QVERIFY(ringCount(image, {250.5, 250.5}, 30, QColor(128, 0, 0), 72) > 60);
+        int yellow = 0;
+        for (int y = 232; y <= 268; ++y)
+            if (image.pixelColor(240, y) == QColor(255, 255, 0)) ++yellow;
+        QVERIFY(yellow >= 4);
+        // Sign boundaries in light red between the radii 155 and 190, at 0,
+        // 90, 180 and 270 degrees of the window's grid.
+        int boundaries = 0;
+        for (const QPoint p : {QPoint(420, 250), QPoint(250, 420), QPoint(80, 250), QPoint(250, 80)})
+            if (image.pixelColor(p) == QColor(255, 0, 0)) ++boundaries;
+        QVERIFY(boundaries >= 3);
+        // The Sun's marker: its red line between the radii 110 and 180, and
+        // its small red circle at 180.
+        const double sun = chart->chart()->points[0].longitude;
+        int redOnLine = 0;
+        for (double r = 115; r <= 170; r += 5)
+            if (const QColor c = pixel(image, WheelPoint(sun, r)); c.red() - c.green() > 50 && c.green() == c.blue())
+                ++redOnLine;
+        QVERIFY(redOnLine >= 10);
+        const Point tip = WheelPoint(sun, 180);
+        QVERIFY(ringCount(image, {tip.x + 0.5, tip.y + 0.5}, 4, QColor(128, 0, 0), 16) >= 8);
+        QVERIFY(drawn(*chart, "SOL"));
+        QVERIFY(drawn(*chart, " Méthode :  Placidus"));
+    }
+
+    void dataPanelShowsTheNumbersAndHidesOnAClick()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        QTest::mouseClick(child<QRadioButton>(openWithMarie(shell), "Option4"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        auto *panel = child<QTextEdit>(chart, "Text1");
+        QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        const QString text = panel->toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("Données Astronomiques \n\nVotre Signe = Poissons\n"
+                                               "Point Vernal Naissance =  ")));
+        QVERIFY(text.contains(QStringLiteral("\nAscendant\n  Longitude = ")));
+        QVERIFY(text.contains(QStringLiteral("  Déclinaison = ,\n")));
+        QVERIFY(text.contains(QStringLiteral("     LES  ASPECTS")));
+        QVERIFY(!text.contains(QLatin1Char('\r')));
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+    }
+
+    void skyOfTheDayDrawsTheDayInTheStudysHouses()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        QTest::mouseClick(child<QRadioButton>(main, "Option2"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        chart->setToday([] { return QDate(2026, 12, 13); });
+        const double ascendant = chart->chart()->Ascendant;
+        const auto birthOps = chart->drawing().size();
+
+        // A cancelled prompt, then an answer that is not a date: the chart
+        // shown stays as it was, and a message says why.
+        for (const QVariant &answer : {QVariant(), QVariant(QStringLiteral("demain"))}) {
+            prompts.answers = {answer};
+            prompts.messages.clear();
+            QTest::mouseClick(child<QPushButton>(chart, "Command2"), Qt::LeftButton);
+            QCOMPARE(prompts.messages.size(), 1);
+            QVERIFY(prompts.messages[0].contains(QStringLiteral("inchangé")));
+            QVERIFY(!drawn(*chart, "Ciel du :Samedi  14/07/2001"));
+            QVERIFY(chart->chart());
+            QCOMPARE(chart->chart()->Ascendant, ascendant);
+        }
+        QVERIFY(prompts.messages[0].contains(QStringLiteral("« demain » n'est pas une date")));
+        QVERIFY(chart->drawing().size() > birthOps); // the header printed once more
+
+        prompts.answers = {QStringLiteral("14/07/2001")};
+        prompts.asked.clear();
+        prompts.messages.clear();
+        QTest::mouseClick(child<QPushButton>(chart, "Command2"), Qt::LeftButton);
+        QCOMPARE(prompts.asked, QStringList{QStringLiteral("Date désirée (JJ/MM/AAA) :?  [13/12/2026]")});
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(drawn(*chart, "Ciel du :Samedi  14/07/2001"));
+        QCOMPARE(chart->chart()->Ascendant, ascendant);
+        QCOMPARE(QString::fromStdString(chart->chart()->points[0].sign), QStringLiteral("Cancer"));
+        QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton);
+        QVERIFY(child<QTextEdit>(chart, "Text1")->toPlainText().contains(QStringLiteral("Votre Signe = Poissons\n")));
+
+        // The main window: house systems hidden, "Nouveau" back, the other
+        // studies waiting.
+        QVERIFY(!child<QGroupBox>(main, "Frame3")->isVisible());
+        QVERIFY(child<QPushButton>(main, "Command1")->isEnabled());
+        for (const char *off : {"Command2", "Command3", "Command4"})
+            QVERIFY2(!child<QPushButton>(main, off)->isEnabled(), off);
+    }
+
+    void closingUnloadsAndTheNextChartLoadsAgain()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        QPointer<Form2> first = shell.chartWindow();
+        QVERIFY(first);
+        first->move(200, 150);
+        QTest::mouseClick(child<QPushButton>(first.data(), "Command4"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(first.data(), "Command1"), Qt::LeftButton);
+        QTRY_VERIFY(!first);
+        QVERIFY(!shell.chartWindow());
+
+        QTest::mouseClick(child<QGroupBox>(main, "Frame3")->findChild<QRadioButton *>("Option3"), Qt::LeftButton);
+        Form2 *second = shell.chartWindow();
+        QVERIFY(second);
+        QCOMPARE(second->pos(), QPoint(1, 1));
+        QVERIFY(!child<QTextEdit>(second, "Text1")->isVisible());
+        QCOMPARE(second->houseSystemName(), QStringLiteral("Regiomontanus"));
+    }
+
+    void textBoxesCloseAsTheySay()
+    {
+        StudyInput input;
+        ScriptedPrompts prompts;
+        Form2 w(input, prompts, [] { return Ephemeris{}; });
+        w.show();
+        auto *t2 = child<QTextEdit>(&w, "Text2");
+        auto *t3 = child<QTextEdit>(&w, "Text3");
+        auto *t4 = child<QTextEdit>(&w, "Text4");
+        auto *c6 = child<QPushButton>(&w, "Command6");
+        auto *c9 = child<QPushButton>(&w, "Command9");
+        auto showAll = [&] {
+            for (QWidget *widget : {static_cast<QWidget *>(t2), static_cast<QWidget *>(t3),
+                                    static_cast<QWidget *>(t4), static_cast<QWidget *>(c6),
+                                    static_cast<QWidget *>(c9)})
+                widget->show();
+        };
+        struct Case {
+            QTextEdit *clicked;
+            QList<QWidget *> hidden;
+        };
+        const Case cases[] = {
+            {t2, {t2, c6}},
+            {t3, {t3, c6, c9}},
+            {t4, {t4, t3, c9}},
+        };
+        for (const Case &c : cases) {
+            showAll();
+            QTest::mouseClick(c.clicked->viewport(), Qt::LeftButton);
+            for (QWidget *widget : {static_cast<QWidget *>(t2), static_cast<QWidget *>(t3),
+                                    static_cast<QWidget *>(t4), static_cast<QWidget *>(c6),
+                                    static_cast<QWidget *>(c9)})
+                QCOMPARE(widget->isVisible(), !c.hidden.contains(widget));
+        }
+        // A right-button press on the interpretation asks for more, and leaves it open.
+        showAll();
+        QSignalSpy more(&w, &Form2::moreExamplesRequested);
+        QTest::mousePress(t2->viewport(), Qt::RightButton);
+        QCOMPARE(more.size(), 1);
+        QVERIFY(t2->isVisible());
+    }
+
+    void refusedChartIsSaidInTheWindow()
+    {
+        StudyInput north;
+        QVERIFY(!ReadFields({"Nord", "Ola", "Tromsø", "69,39", "-18,57", "01/01/1990", "12,00"}, north));
+        Affichage(north);
+        ScriptedPrompts prompts;
+        Form2 w(north, prompts, [] { return Ephemeris{}; });
+        w.StartChart(QStringLiteral("Placidus"));
+        QVERIFY(!w.chart());
+        bool said = false;
+        for (const DrawOp &op : w.drawing()) {
+            QVERIFY(op.kind != DrawOp::Kind::Circle && op.kind != DrawOp::Kind::Line);
+            if (op.kind == DrawOp::Kind::WrappedText) said = true;
+        }
+        QVERIFY(said);
+        QTest::mouseClick(child<QPushButton>(&w, "Command4"), Qt::LeftButton);
+        QVERIFY(child<QTextEdit>(&w, "Text1")->toPlainText().contains(QStringLiteral("Aucun thème")));
+        // No wheel, nothing to save.
+        w.SaveChartImage();
+        QVERIFY(prompts.saveTitles.isEmpty());
+    }
+
+    void printingWithoutAPrinterOffersAPdf()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        QTest::mouseClick(child<QRadioButton>(openWithMarie(shell), "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+
+        prompts.saveAnswers = {QVariant()};
+        QTest::mouseClick(child<QPushButton>(chart, "Command3"), Qt::LeftButton);
+        QCOMPARE(prompts.saveTitles.size(), 1);
+        QVERIFY(prompts.messages.isEmpty());
+
+        const QString pdf = folder() + QStringLiteral("/imprimé.pdf");
+        prompts.saveAnswers = {pdf};
+        QTest::mouseClick(child<QPushButton>(chart, "Command3"), Qt::LeftButton);
+        QCOMPARE(head(pdf, 5), QByteArray("%PDF-"));
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].contains(pdf));
+    }
+
+    void chartImageIsSavedInThreeFormats()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        QTest::mouseClick(child<QRadioButton>(openWithMarie(shell), "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        const QString png = folder() + "/roue.PNG", svg = folder() + "/roue.svg", pdf = folder() + "/roue.pdf";
+        prompts.saveAnswers = {png, svg, pdf, folder() + "/roue.txt"};
+        for (int i = 0; i < 4; ++i)
+            chart->SaveChartImage();
+        const QImage saved(png);
+        QCOMPARE(saved.size(), QSize(736, 521));
+        // The file holds the wheel as the window draws it.
+        int same = 0;
+        for (int i = 0; i < 400; ++i) {
+            const QPoint p((i * 37) % 736, (i * 53) % 521);
+            if (saved.pixelColor(p) == chart->image().pixelColor(p)) ++same;
+        }
+        QVERIFY(same > 390);
+        QVERIFY(head(svg, 400).contains("<svg"));
+        QCOMPARE(head(pdf, 5), QByteArray("%PDF-"));
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].contains(QStringLiteral(".png, .svg ou .pdf")));
+        QVERIFY(!QFile::exists(folder() + "/roue.txt"));
+    }
+};
+
+QTEST_MAIN(ChartWindowTests)
+#include "test_form2.moc"
