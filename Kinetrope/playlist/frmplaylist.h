@@ -1,0 +1,92 @@
+// The play list window: the list of media paths (LstPlay), open a list,
+// save it as M3U, delete and move entries, hide; a double click plays an
+// entry; dragging the title picture moves the window and brings the main
+// window along, docked above it.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class CommonDialog;
+class QLabel;
+class QListWidget;
+class QToolButton;
+class QUrl;
+
+class FrmPlayList : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmPlayList(QWidget *parent = nullptr);
+    ~FrmPlayList() override;
+
+    // The main window docked above this one.
+    void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
+    // Plays the selected entry (the main window's PlaySelected).
+    void setPlaySelected(std::function<void()> playSelected) { m_playSelected = std::move(playSelected); }
+    // Where a French line goes when a list cannot be read (the player's
+    // status panel).
+    void setReport(std::function<void(const QString &)> report) { m_report = std::move(report); }
+    // Files dropped on the window (media files, lists, folders).
+    void setDropHandler(std::function<void(const QList<QUrl> &)> onDrop) { m_onDrop = std::move(onDrop); }
+
+    QListWidget *LstPlay() const { return m_list; }
+    QStringList entries() const;
+    int count() const;
+    // -1 when no entry is selected.
+    int selectedIndex() const;
+    // Selects an entry; -1 or out of range clears the selection.
+    void select(int index);
+    // Appends a full path as a new entry; returns its index.
+    int appendEntry(const QString &path);
+    // Replaces the whole list (no selection afterwards).
+    void setEntries(const QStringList &paths);
+    // The text of the selected entry; empty when none.
+    QString selectedText() const;
+
+    // Asks for a list file (M3U or PLS) and reads it with LireListe.
+    void OuvrirListe();
+    // Asks for a file name and writes the list there as M3U.
+    void EnregistrerListe();
+    // Reads a list file: the list is replaced, entry 0 selected, this window
+    // and the main window hidden, and entry 0 played. A list that yields no
+    // entry leaves the list empty and nothing else changes; a list that
+    // cannot be opened leaves the list as it was (the reason is reported).
+    // Returns whether entries were read.
+    bool LireListe(const QString &path);
+    // Moves the selected entry up (-1) or down (+1).
+    void MovePLe(int direction);
+    // Up and down (and delete) available according to the list.
+    void SetUpDn();
+    // Deletes the selected entry, selects its neighbour, then SetUpDn.
+    void DeleteSelected();
+    // Moves the main window so that it sits right above this one.
+    void DockMainWindow();
+
+    CommonDialog &commonDialog() { return *m_dialog; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    void buildControls();
+
+    QWidget *m_mainWindow = nullptr;
+    std::function<void()> m_playSelected;
+    std::function<void(const QString &)> m_report;
+    std::function<void(const QList<QUrl> &)> m_onDrop;
+    CommonDialog *m_dialog = nullptr;
+    QListWidget *m_list = nullptr;
+    QLabel *m_title = nullptr; // imgPlayList
+    QToolButton *m_open = nullptr;   // ImgOuvrir
+    QToolButton *m_save = nullptr;   // Image1
+    QToolButton *m_up = nullptr;     // ImgUP
+    QToolButton *m_down = nullptr;   // ImgDW
+    QToolButton *m_delete = nullptr; // ImgDEL
+    QToolButton *m_exit = nullptr;   // imgExit
+    bool m_dragging = false;
+};
