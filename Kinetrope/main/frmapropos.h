@@ -1,5 +1,6 @@
-// The about window of the player: its name, version and purpose, "&OK" and
-// "&Aide".
+// The about window of the player: its name, version and purpose, a few
+// lines on what it plays and how, "&OK" and "&Aide". Modeless; it deletes
+// itself when closed.
 #pragma once
 
 #include <QWidget>

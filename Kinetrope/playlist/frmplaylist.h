@@ -4,6 +4,7 @@
 // window along, docked above it.
 #pragma once
 
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
@@ -74,6 +75,17 @@ class FrmPlayList : public QWidget {
 
   private:
     void buildControls();
+    void moveEvent(QMoveEvent *event) override;
+    // The list's viewport: dropped files.
+    bool listViewportEvent(QEvent *event);
+    // The title picture: dragging the window, docking the main window.
+    bool titleEvent(QEvent *event);
+    // Accepts a drag that brings local files or folders.
+    static bool acceptDrag(QDropEvent *event);
+    void handleDrop(QDropEvent *event);
+    // A French line for the player's status panel, or a message box when
+    // the owner gave no panel.
+    void report(const QString &text);
 
     QWidget *m_mainWindow = nullptr;
     std::function<void()> m_playSelected;
@@ -81,12 +93,17 @@ class FrmPlayList : public QWidget {
     std::function<void(const QList<QUrl> &)> m_onDrop;
     CommonDialog *m_dialog = nullptr;
     QListWidget *m_list = nullptr;
-    QLabel *m_title = nullptr; // imgPlayList
+    QLabel *m_title = nullptr;       // imgPlayList
     QToolButton *m_open = nullptr;   // ImgOuvrir
     QToolButton *m_save = nullptr;   // Image1
     QToolButton *m_up = nullptr;     // ImgUP
     QToolButton *m_down = nullptr;   // ImgDW
     QToolButton *m_delete = nullptr; // ImgDEL
     QToolButton *m_exit = nullptr;   // imgExit
+    // Between a left-button press on the title and its release.
     bool m_dragging = false;
+    // The system moves the window; otherwise the mouse moves it here.
+    bool m_systemMove = false;
+    QPoint m_dragStartMouse;  // global position of the press
+    QPoint m_dragStartWindow; // position of the window at the press
 };

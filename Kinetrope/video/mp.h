@@ -84,6 +84,9 @@ class Mp : public QWidget {
     QSize videoSize() const { return m_videoSize; }
     // What the status line says.
     QString statusText() const;
+    // A line of the player's own in the status line (a list that cannot be
+    // read, for instance); the next change of state replaces it.
+    void showStatusMessage(const QString &text) { setStatus(text); }
     bool isPlaying() const;
 
   signals:

@@ -1,0 +1,91 @@
+// Kinetrope: the main window in compact mode, the tray icon, and the file or
+// list given on the command line. A second start hands its command line to
+// the player already running and ends.
+#include "player.h"
+#include "singleinstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+void printUsage(QTextStream &out)
+{
+    out << "Utilisation : kinetrope [FICHIER]\n"
+           "\n"
+           "Lecteur audio et vidéo. FICHIER est un fichier à lire (ajouté à la liste de lecture)\n"
+           "ou une liste de lecture (.m3u, .m3u8, .pls) à charger. Si Kinetrope est déjà ouvert,\n"
+           "le fichier lui est confié et ce second lancement s'arrête.\n"
+           "\n"
+           "  --help     affiche cette aide\n"
+           "  --version  affiche la version\n";
+}
+
+QString programFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? QDir::currentPath() : QString::fromStdString(exe.parent_path().string());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            QTextStream out(stdout);
+            printUsage(out);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            QTextStream(stdout) << "kinetrope 1.0\n";
+            return 0;
+        }
+        words << QString::fromLocal8Bit(argv[i]);
+    }
+    // The one path of the command line, spaces and all.
+    const QString commandLine = words.join(QLatin1Char(' '));
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kinetrope"));
+    QApplication::setApplicationName(QStringLiteral("Kinetrope"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    const QString here = QDir::currentPath();
+    const auto instance = SingleInstance::claim(SingleInstance::defaultName(), SingleInstance::encode(here, commandLine));
+    if (!instance) return 0;
+
+    const QString folder = programFolder();
+    Player::Folders folders;
+    folders.appFolder = folder;
+    folders.userConfigFolder =
+        QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QStringLiteral("/Kinetrope");
+    folders.helpFolders = QStringList{folder, folder + QStringLiteral("/../share/kinetrope")};
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.helpFolders << data + QStringLiteral("/kinetrope");
+
+    QSettings settings;
+    Player player(folders, settings);
+    QObject::connect(instance.get(), &SingleInstance::messageReceived, &player, [&player](const QString &message) {
+        const auto [currentFolder, line] = SingleInstance::decode(message);
+        player.handleCommandLine(line, currentFolder);
+    });
+    player.start(commandLine, here);
+    return app.exec();
+}

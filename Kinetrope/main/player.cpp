@@ -1,0 +1,426 @@
+#include "player.h"
+
+#include "apppaths.h"
+#include "commondialog.h"
+#include "frmapropos.h"
+#include "frmconf.h"
+#include "frmmain.h"
+#include "frmmovie.h"
+#include "frmplaylist.h"
+#include "mp.h"
+#include "playlistfile.h"
+#include "transport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+
+// A settings value that is a whole decimal number.
+std::optional<int> settingNumber(const QSettings &settings, const QString &key)
+{
+    bool ok = false;
+    const int value = settings.value(key).toString().trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+Player::Player(Folders folders, QSettings &settings, QObject *parent)
+    : QObject(parent), m_folders(std::move(folders)), m_settings(settings),
+      m_options(kinetrope::optionsFromValues({})), m_endProgram([] { QCoreApplication::exit(0); })
+{
+}
+
+Player::~Player()
+{
+    m_ending = true;
+    delete m_movie.data();
+    delete m_playList.data();
+    delete m_conf.data();
+    delete m_about.data();
+}
+
+FrmMovie *Player::loadedMovie() const
+{
+    return m_movie.data();
+}
+
+FrmConf *Player::loadedConf() const
+{
+    return m_conf.data();
+}
+
+FrmApropos *Player::loadedAbout() const
+{
+    return m_about.data();
+}
+
+QString Player::mediaFilter()
+{
+    return QStringLiteral(
+        "Video (MPEG-AVI-MOV)|*.mpg;*.mpeg;*.mov;*.mp*;*.wm*;*.wvx;*.vm*;*.avi|Windows Média (ASF-ASX)|*.asf;*.asx;"
+        "*.wva|Audio (WAV-SND-AIF-MP3-AU)|*.MP3;*.MP2;*.DAT;*.WAV;*.AU;*.SND;*.AIF;*.AIF?;*.M1V;*.RA|Audio MIDI "
+        "(MID-RMI-MIDI)|*.mid;*.rmi;*.midi|CD Audio (CDA)|*.cda|Audio (MP3-AU-SND)|*.mp3;*.au;*.snd|Fichiers "
+        "images(BMP-GIF-JPG)|*.BMP;*.GIF;*.JPG;*.jp*;*.jif|Tous les fichiers (*.*)|*.*");
+}
+
+FrmMain &Player::mainWindow()
+{
+    if (!m_main) {
+        m_main = std::make_unique<FrmMain>();
+        FrmMain *w = m_main.get();
+        w->setPlayList([this]() -> QWidget * { return &playList(); });
+        connect(w, &FrmMain::openRequested, this, &Player::OpenFile);
+        connect(w, &FrmMain::playRequested, this, &Player::Play);
+        connect(w, &FrmMain::pauseRequested, this, &Player::Pause);
+        connect(w, &FrmMain::stopRequested, this, &Player::Stop);
+        connect(w, &FrmMain::configurationRequested, this, &Player::showConfiguration);
+        connect(w, &FrmMain::aboutRequested, this, &Player::showAbout);
+        connect(w, &FrmMain::helpRequested, this, &Player::showHelp);
+        connect(w, &FrmMain::quitRequested, w, &QWidget::close);
+        connect(w, &FrmMain::quitNowRequested, this, &Player::quitNow);
+        connect(w, &FrmMain::unloading, this, &Player::shutDown);
+        connect(w, &FrmMain::filesDropped, this, &Player::handleDrop);
+        connect(w->timeTimer(), &QTimer::timeout, this, &Player::updateTime);
+        connect(w->sliderTimer(), &QTimer::timeout, this, &Player::updateSlider);
+    }
+    return *m_main;
+}
+
+FrmMovie &Player::movie()
+{
+    if (!m_movie) {
+        m_movie = new FrmMovie(VideoWindowState{m_options, m_videoWidth, m_videoHeight});
+        m_movie->setHelpFile(helpFile());
+        connect(m_movie, &FrmMovie::EndOfStream, this, &Player::EndOfStream);
+        connect(m_movie, &FrmMovie::configurationRequested, this, &Player::showConfiguration);
+        connect(m_movie, &FrmMovie::aboutRequested, this, &Player::showAbout);
+        connect(m_movie, &FrmMovie::quitRequested, this, [this] {
+            if (m_playList) m_playList->close();
+            mainWindow().close();
+        });
+    }
+    return *m_movie;
+}
+
+FrmPlayList &Player::playList()
+{
+    if (!m_playList) {
+        m_playList = new FrmPlayList;
+        m_playList->setMainWindow(&mainWindow());
+        m_playList->setPlaySelected([this] { PlaySelected(); });
+        m_playList->setReport([this](const QString &text) { report(text); });
+        m_playList->setDropHandler([this](const QList<QUrl> &urls) { handleDrop(urls); });
+    }
+    return *m_playList;
+}
+
+FrmConf &Player::conf()
+{
+    if (!m_conf) {
+        m_conf = new FrmConf(m_options, [this]() -> VideoControls & { return movie(); },
+                             m_configPath.toStdString());
+    }
+    return *m_conf;
+}
+
+FrmApropos &Player::about()
+{
+    if (!m_about) m_about = new FrmApropos([this] { showHelp(); });
+    return *m_about;
+}
+
+CommonDialog &Player::openDialog()
+{
+    if (!m_openDialog) m_openDialog = new CommonDialog(&mainWindow());
+    return *m_openDialog;
+}
+
+QString Player::helpFile() const
+{
+    const QString name = QStringLiteral("Kinetrope.hlp");
+    for (const QString &folder : m_folders.helpFolders)
+        if (QFileInfo(QDir(folder).filePath(name)).isFile()) return QDir(folder).filePath(name);
+    // Not found: the viewer says so, naming where it was expected.
+    return QString::fromStdString(kinetrope::WithBackslash(m_folders.appFolder.toStdString())) + name;
+}
+
+void Player::start(const QString &commandLine, const QString &currentFolder)
+{
+    FrmMain &main = mainWindow();
+    m_settings.beginGroup(QStringLiteral("config"));
+    const auto x = settingNumber(m_settings, QStringLiteral("X"));
+    const auto y = settingNumber(m_settings, QStringLiteral("Y"));
+    m_settings.endGroup();
+    // Reading the video window's size loads it, while the options are all 0.
+    FrmMovie &video = movie();
+    m_settings.beginGroup(QStringLiteral("config2"));
+    m_videoWidth = settingNumber(m_settings, QStringLiteral("VX")).value_or(video.width() * twipsPerPixel);
+    m_videoHeight = settingNumber(m_settings, QStringLiteral("VY")).value_or(video.height() * twipsPerPixel);
+    m_settings.endGroup();
+    main.move(x ? *x / twipsPerPixel : main.x(), y ? *y / twipsPerPixel : main.y());
+    if (m_videoWidth > 0 && m_videoHeight > 0)
+        video.resize(m_videoWidth / twipsPerPixel, m_videoHeight / twipsPerPixel);
+
+    m_configPath = QString::fromStdString(
+        kinetrope::configPath(m_folders.appFolder.toStdString(), m_folders.userConfigFolder.toStdString()).string());
+    m_options = kinetrope::loadOptions(m_configPath.toStdString());
+
+    main.show();
+    main.installTrayIcon(QString::fromStdString(kinetrope::TrayTip()));
+    main.DockPlayList();
+    main.hideExpandedControls();
+    main.timeTimer()->start();
+    main.sliderTimer()->start();
+    handleCommandLine(commandLine, currentFolder);
+}
+
+void Player::handleCommandLine(const QString &commandLine, const QString &currentFolder)
+{
+    const auto parsed = kinetrope::ParseCommandLine(commandLine.toStdString(), currentFolder.toStdString());
+    if (!parsed) return;
+    const QString path = QString::fromStdString(parsed->path);
+    if (parsed->isPlayList) {
+        m_listFile = path;
+        ChargeListe();
+        return;
+    }
+    FrmPlayList &list = playList();
+    const bool hadEntries = list.count() > 0;
+    const int index = list.appendEntry(path);
+    list.select(hadEntries ? index : 0);
+    PlaySelected();
+}
+
+void Player::handleDrop(const QList<QUrl> &urls)
+{
+    FrmPlayList &list = playList();
+    QStringList media;
+    QString firstList;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile()) {
+            if (url.isValid() && !url.scheme().isEmpty()) media << url.toString();
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            for (const auto &file : kinetrope::playableFilesIn(path.toStdString()))
+                media << QString::fromStdString(file.string());
+        } else if (kinetrope::playListFormat(path.toStdString()) != kinetrope::PlayListFormat::None) {
+            if (firstList.isEmpty()) firstList = path;
+        } else if (info.isFile()) {
+            media << path;
+        }
+    }
+    if (!firstList.isEmpty()) {
+        // A list replaces the list and plays; the media dropped with it follow.
+        m_listFile = firstList;
+        const bool loaded = list.LireListe(firstList);
+        for (const QString &path : media)
+            list.appendEntry(path);
+        if (!loaded && !media.isEmpty()) {
+            list.select(list.count() - static_cast<int>(media.size()));
+            PlaySelected();
+        }
+        return;
+    }
+    if (media.isEmpty()) return;
+    const int first = list.count();
+    for (const QString &path : media)
+        list.appendEntry(path);
+    list.select(first);
+    PlaySelected();
+}
+
+void Player::OpenFile()
+{
+    if (m_lastFilterIndex == 0) m_lastFilterIndex = 1;
+    CommonDialog &dialog = openDialog();
+    dialog.setCancelError(true);
+    dialog.setInitDir(QString());
+    dialog.setDialogTitle(QStringLiteral("Ouvrir un fichier multimédia"));
+    dialog.setFlags(CommonDialog::HideReadOnly);
+    dialog.setFilter(mediaFilter());
+    dialog.setFilterIndex(m_lastFilterIndex);
+    if (!dialog.ShowOpen()) return;
+    m_lastFilterIndex = dialog.FilterIndex();
+    FrmPlayList &list = playList();
+    const bool hadEntries = list.count() > 0;
+    const int index = list.appendEntry(dialog.FileName());
+    list.select(hadEntries ? index : 0);
+    PlaySelected();
+}
+
+void Player::Play()
+{
+    if (playList().count() == 0)
+        OpenFile();
+    else
+        PlaySelected();
+}
+
+void Player::Pause()
+{
+    movie().player().Pause();
+}
+
+void Player::Stop()
+{
+    if (!m_movie) return;
+    m_movie->player().Stop();
+    m_movie->close();
+}
+
+void Player::PlaySelected()
+{
+    FrmPlayList &list = playList();
+    if (list.isVisible()) list.LstPlay()->setFocus();
+    const QString text = list.selectedText();
+    if (text.isEmpty()) return;
+    m_currentFile = text;
+    mainWindow().setCaption(m_currentFile);
+    movie();
+    ShowVideoWindow(m_currentFile);
+    Mp &mp = movie().player();
+    mp.setFileName(m_currentFile);
+    mp.Play();
+}
+
+void Player::ShowVideoWindow(const QString &file)
+{
+    FrmMovie &video = movie();
+    video.hide();
+    video.setWindowTitle(file);
+    video.show();
+    video.raise();
+    video.activateWindow();
+    // The options reach the control when the window is shown, whether or
+    // not the desktop makes it the active window.
+    video.Activate();
+}
+
+void Player::ChargeListe()
+{
+    const QString file = m_listFile;
+    QCoreApplication::processEvents();
+    playList().LireListe(file);
+}
+
+void Player::EndOfStream(int result)
+{
+    if (m_ending) return;
+    FrmPlayList &list = playList();
+    const auto decision = kinetrope::EndOfFile(m_options, list.selectedIndex(), list.count(), result);
+    switch (decision.action) {
+    case kinetrope::EndAction::Quit:
+        list.close();
+        mainWindow().close();
+        break;
+    case kinetrope::EndAction::Loop:
+        list.select(0);
+        m_currentFile = list.selectedText();
+        mainWindow().hideWindows();
+        PlaySelected();
+        break;
+    case kinetrope::EndAction::Advance:
+        list.select(decision.nextIndex);
+        m_currentFile = list.selectedText();
+        if (!m_currentFile.isEmpty()) PlaySelected();
+        break;
+    case kinetrope::EndAction::Nothing:
+        break;
+    }
+}
+
+void Player::updateTime()
+{
+    if (m_ending) return;
+    Mp &mp = movie().player();
+    mainWindow().setTimeText(QString::fromStdString(kinetrope::TimeLabel(mp.CurrentPosition(), mp.Duration())));
+}
+
+void Player::updateSlider()
+{
+    if (m_ending) return;
+    Mp &mp = movie().player();
+    FrmMain &main = mainWindow();
+    main.setSliderLeft(kinetrope::SliderLeft(mp.CurrentPosition(), mp.Duration(), main.sliderLeft()));
+}
+
+void Player::showConfiguration()
+{
+    FrmConf &window = conf();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void Player::showAbout()
+{
+    FrmApropos &window = about();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void Player::showHelp()
+{
+    FrmMovie &video = movie();
+    video.setHelpFile(helpFile());
+    video.Help();
+}
+
+void Player::report(const QString &text)
+{
+    movie().player().showStatusMessage(text);
+    if (m_main) m_main->setCaption(text);
+}
+
+void Player::closeWindows()
+{
+    // This may run inside a signal of the video window's player (the end
+    // of a file): the windows go once control is back in the event loop.
+    for (QWidget *window : {static_cast<QWidget *>(m_movie.data()), static_cast<QWidget *>(m_playList.data()),
+                            static_cast<QWidget *>(m_conf.data()), static_cast<QWidget *>(m_about.data())}) {
+        if (!window) continue;
+        window->close();
+        window->deleteLater();
+    }
+}
+
+void Player::shutDown()
+{
+    if (m_ending) return;
+    m_ending = true;
+    FrmMain &main = mainWindow();
+    main.timeTimer()->stop();
+    main.sliderTimer()->stop();
+    m_settings.beginGroup(QStringLiteral("config"));
+    m_settings.setValue(QStringLiteral("X"), QString::number(main.x() * twipsPerPixel));
+    m_settings.setValue(QStringLiteral("Y"), QString::number(main.y() * twipsPerPixel));
+    m_settings.endGroup();
+    m_settings.beginGroup(QStringLiteral("config2"));
+    m_settings.setValue(QStringLiteral("VX"), QString::number(m_videoWidth));
+    m_settings.setValue(QStringLiteral("VY"), QString::number(m_videoHeight));
+    m_settings.endGroup();
+    m_settings.sync();
+    closeWindows();
+    m_endProgram();
+}
+
+void Player::quitNow()
+{
+    // Ends at once: nothing is saved.
+    m_ending = true;
+    mainWindow().setQuitting();
+    m_endProgram();
+}

@@ -1,0 +1,112 @@
+// The player's run: the state shared by its windows (options, video window
+// size, current file, list file), the windows themselves (each created on
+// first use, at most once), start-up and shut-down, and the transport: open,
+// play, pause, stop, the hand-over of the list's selected entry to the
+// player control, the end-of-file rules and the one-second display updates.
+#pragma once
+
+#include "playeroptions.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class CommonDialog;
+class FrmApropos;
+class FrmConf;
+class FrmMain;
+class FrmMovie;
+class FrmPlayList;
+class QSettings;
+
+class Player : public QObject {
+    Q_OBJECT
+  public:
+    struct Folders {
+        QString appFolder;        // the program's folder
+        QString userConfigFolder; // where the options file goes unless one is beside the program
+        QStringList helpFolders;  // where the help file is looked for, in order
+    };
+
+    Player(Folders folders, QSettings &settings, QObject *parent = nullptr);
+    ~Player() override;
+
+    // The start-up: saved geometry, options file, main window shown in
+    // compact mode, tray icon, list docked, then the command line.
+    void start(const QString &commandLine, const QString &currentFolder);
+    // A command line (at start-up or from a later start): a list is loaded,
+    // a media file appended and played.
+    void handleCommandLine(const QString &commandLine, const QString &currentFolder);
+    // Files dropped on a window.
+    void handleDrop(const QList<QUrl> &urls);
+
+    // The windows; each is created, hidden, on first use.
+    FrmMain &mainWindow();
+    FrmMovie &movie();
+    FrmMovie *loadedMovie() const;
+    FrmPlayList &playList();
+    FrmConf &conf();
+    FrmConf *loadedConf() const;
+    FrmApropos &about();
+    FrmApropos *loadedAbout() const;
+
+    kinetrope::PlayerOptions &options() { return m_options; }
+    int videoWidth() const { return m_videoWidth; }
+    int videoHeight() const { return m_videoHeight; }
+    QString currentFile() const { return m_currentFile; }
+    QString listFile() const { return m_listFile; }
+    QString configPath() const { return m_configPath; }
+    QString helpFile() const;
+    int lastFilterIndex() const { return m_lastFilterIndex; }
+    CommonDialog &openDialog();
+
+    // The transport.
+    void OpenFile();
+    void Play();
+    void Pause();
+    void Stop();
+    void PlaySelected();
+    void ShowVideoWindow(const QString &file);
+    void ChargeListe();
+    void EndOfStream(int result);
+    void updateTime();
+    void updateSlider();
+
+    void showConfiguration();
+    void showAbout();
+    void showHelp();
+
+    // How the program ends (tests watch it instead).
+    void setEndProgram(std::function<void()> endProgram) { m_endProgram = std::move(endProgram); }
+    // The text of the filter of the open dialog.
+    static QString mediaFilter();
+
+  private:
+    void shutDown();
+    void quitNow();
+    void closeWindows();
+    void report(const QString &text);
+
+    Folders m_folders;
+    QSettings &m_settings;
+    kinetrope::PlayerOptions m_options;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
+    QString m_currentFile;
+    QString m_listFile;
+    QString m_configPath;
+    int m_lastFilterIndex = 0;
+    bool m_ending = false;
+    std::function<void()> m_endProgram;
+
+    std::unique_ptr<FrmMain> m_main;
+    QPointer<FrmMovie> m_movie;
+    QPointer<FrmPlayList> m_playList;
+    QPointer<FrmConf> m_conf;
+    QPointer<FrmApropos> m_about;
+    CommonDialog *m_openDialog = nullptr;
+};

@@ -1,0 +1,148 @@
+#include "transport.h"
+
+#include "playlistfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <system_error>
+
+namespace kinetrope {
+
+namespace {
+
+double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// Rounds half to even, whatever the current rounding mode.
+double roundHalfEven(double value)
+{
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    if (fraction > 0.5) return lower + 1;
+    if (fraction < 0.5) return lower;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+// At least two digits after rounding half away from zero.
+std::string twoDigits(double value)
+{
+    double rounded = std::round(value);
+    if (rounded == 0) rounded = 0; // no "-00"
+    const bool negative = rounded < 0;
+    std::string digits = std::to_string(static_cast<long long>(std::fabs(rounded)));
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
+    if (negative) digits.insert(digits.begin(), '-');
+    return digits;
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+} // namespace
+
+std::string TimeLabel(double position, double duration)
+{
+    const double p = finiteOrZero(position);
+    const double d = finiteOrZero(duration);
+    const double pm = std::trunc(roundHalfEven(p) / 60);
+    double ps = roundHalfEven(p - 60 * pm);
+    if (ps == -1) ps = 0;
+    const double dm = std::trunc(roundHalfEven(d) / 60);
+    const double ds = d - 60 * dm;
+    std::string label = twoDigits(pm);
+    label.push_back(':');
+    label.append(twoDigits(ps));
+    label.append(" / ");
+    label.append(twoDigits(dm));
+    label.push_back(':');
+    label.append(twoDigits(ds));
+    return label;
+}
+
+int SliderLeft(double position, double duration, int current)
+{
+    if (!std::isfinite(duration) || !std::isfinite(position) || duration == 0) return current;
+    const double offset = std::floor(position / duration * sliderTravel);
+    if (!std::isfinite(offset) || std::fabs(offset) > 1e6) return current;
+    return sliderStart + static_cast<int>(offset);
+}
+
+std::optional<CommandLinePath> ParseCommandLine(std::string_view commandLine, std::string_view currentFolder)
+{
+    std::string_view text = commandLine;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (text.empty()) return std::nullopt;
+    auto path = resolveEntry(text, currentFolder);
+    if (!path || path->empty()) return std::nullopt;
+    const std::string lower = lowerAscii(*path);
+    return CommandLinePath{*path, endsWith(lower, ".m3u") || endsWith(lower, ".m3u8") || endsWith(lower, ".pls")};
+}
+
+EndOfFileDecision EndOfFile(const PlayerOptions &options, int selected, int count, int result)
+{
+    const bool singlePlayEnded = options.playCount == 1 && result == 0;
+    if (options.quitAtEnd == 1 && singlePlayEnded) return {EndAction::Quit, -1};
+    if (selected == count - 1) {
+        if (options.loopList == 1 && singlePlayEnded && count > 0) return {EndAction::Loop, 0};
+        return {EndAction::Nothing, -1};
+    }
+    return {EndAction::Advance, selected + 1};
+}
+
+std::string TrayTip()
+{
+    std::string tip = "  -  Kinetrope v1.0 - Lecteur audio et vidéo libre -   ";
+    std::size_t characters = 0;
+    for (const char c : tip)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    if (characters < 64) tip.append(64 - characters, ' ');
+    return tip;
+}
+
+bool isPlayableName(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 58> endings = {
+        ".mp3", ".mp2", ".mpa",  ".ogg",  ".oga", ".opus", ".flac", ".wav", ".aif", ".aiff", ".aifc", ".au",
+        ".snd", ".m4a", ".aac",  ".wma",  ".mid", ".midi", ".rmi",  ".mka", ".ape", ".wv",   ".ac3",  ".dts",
+        ".ra",  ".mpg", ".mpeg", ".mpe",  ".m1v", ".m2v",  ".mp4",  ".m4v", ".mov", ".qt",   ".avi",  ".wmv",
+        ".asf", ".asx", ".wvx",  ".mkv",  ".webm", ".flv", ".ogv",  ".3gp", ".ts",  ".m2ts", ".mts",  ".vob",
+        ".y4m", ".divx", ".dat", ".cda",  ".bmp", ".gif",  ".jpg",  ".jpeg", ".png", ".jif",
+    };
+    const std::string lower = lowerAscii(name);
+    return std::any_of(endings.begin(), endings.end(), [&](std::string_view end) { return endsWith(lower, end); });
+}
+
+std::vector<std::filesystem::path> playableFilesIn(const std::filesystem::path &folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        if (isPlayableName(it->path().filename().string())) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
+        const std::string la = lowerAscii(a.filename().string()), lb = lowerAscii(b.filename().string());
+        return la != lb ? la < lb : a.filename() < b.filename();
+    });
+    return files;
+}
+
+} // namespace kinetrope

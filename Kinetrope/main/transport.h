@@ -1,0 +1,72 @@
+// The player's rules that need no window: the time display, the position
+// indicator, the command line, what happens when a file ends, the tray
+// icon's text, and which files of a folder can be played.
+#pragma once
+
+#include "playeroptions.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kinetrope {
+
+// "01:23 / 04:05" for a position of 83.4 s in a file of 245 s. Minutes come
+// from the position rounded half to even; the seconds of the position are
+// what is left of it, rounded the same way (-1 shows as 0); the seconds of
+// the duration are what is left of it, rounded half away from zero. Numbers
+// have at least two digits; 100 minutes or more keep all their digits.
+// A position or duration that is not a number counts as 0.
+std::string TimeLabel(double position, double duration);
+
+// Left edge of the position indicator, in twips: 1320 at the start of a
+// file, 3950 at its end. With no duration (0, or not a number) the
+// indicator stays at `current`.
+int SliderLeft(double position, double duration, int current);
+inline constexpr int sliderStart = 1320;
+inline constexpr int sliderTravel = 2630;
+
+struct CommandLinePath {
+    std::string path; // absolute, or a stream address
+    bool isPlayList = false;
+};
+
+// The one path of the command line (the arguments joined by blanks, as one
+// text): quotes around it are dropped, a relative path is taken from
+// `currentFolder`, a "file://" address becomes its path. A name ending in
+// ".m3u", ".m3u8" or ".pls" in any letter case is a play list. Nothing for
+// an empty command line.
+std::optional<CommandLinePath> ParseCommandLine(std::string_view commandLine, std::string_view currentFolder);
+
+enum class EndAction {
+    Quit,    // close the play list and the main window: the program ends
+    Loop,    // select entry 0 again, hide the windows and play it
+    Advance, // select the next entry and play it
+    Nothing, // playback stays ended
+};
+
+struct EndOfFileDecision {
+    EndAction action = EndAction::Nothing;
+    int nextIndex = -1; // the entry to select for Loop and Advance
+};
+
+// What to do when a file has played to its end (`result` 0) or could not be
+// played (non-zero), with `selected` the current entry (-1 for none) of a
+// list of `count` entries.
+EndOfFileDecision EndOfFile(const PlayerOptions &options, int selected, int count, int result);
+
+// The tray icon's tooltip: "  -  Kinetrope v1.0 - " and a credit line, then
+// " -   ", padded with blanks to 64 characters.
+std::string TrayTip();
+
+// Whether a file name looks like something the player can play (audio,
+// video, or a picture).
+bool isPlayableName(std::string_view name);
+
+// The playable files directly inside a folder, sorted by name without
+// regard to letter case; empty when the folder cannot be read.
+std::vector<std::filesystem::path> playableFilesIn(const std::filesystem::path &folder);
+
+} // namespace kinetrope

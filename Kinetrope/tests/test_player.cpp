@@ -1,0 +1,425 @@
+// The whole player offscreen, on the real engine with null outputs and
+// media written by the tests: start-up and command line, the end-of-file
+// rules, the time display and the position indicator, the video window's
+// toolbar and layout, shut-down and the settings, a second start handing
+// over its file.
+#include "frmmain.h"
+#include "frmmovie.h"
+#include "frmplaylist.h"
+#include "mediafixtures.h"
+#include "mp.h"
+#include "player.h"
+#include "singleinstance.h"
+#include "transport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+constexpr int waitMs = 15000;
+
+struct Options {
+    int playCount = 0, quitAtEnd = 0, loopList = 0, autoRewind = 1, showToolbar = 1;
+};
+
+} // namespace
+
+class PlayerTests : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // A player in a fresh folder: its own settings file, options file,
+    // and an engine with no picture and sound thrown away at full speed.
+    struct Run {
+        std::unique_ptr<QTemporaryDir> folder;
+        std::unique_ptr<QSettings> settings;
+        std::unique_ptr<Player> player;
+        int ended = 0;
+    };
+
+    std::unique_ptr<Run> makeRun(const std::optional<Options> &options)
+    {
+        auto run = std::make_unique<Run>();
+        run->folder = std::make_unique<QTemporaryDir>();
+        const QString app = run->folder->filePath(QStringLiteral("app"));
+        QDir().mkpath(app);
+        if (options) {
+            kinetrope::PlayerOptions o = kinetrope::defaultOptions();
+            o.playCount = static_cast<std::int16_t>(options->playCount);
+            o.quitAtEnd = static_cast<std::int16_t>(options->quitAtEnd);
+            o.loopList = static_cast<std::int16_t>(options->loopList);
+            o.autoRewind = static_cast<std::int16_t>(options->autoRewind);
+            o.showToolbar = static_cast<std::int16_t>(options->showToolbar);
+            QFile cfg(app + QStringLiteral("/Kinetrope.cfg"));
+            if (!cfg.open(QIODevice::WriteOnly)) qFatal("cannot write the options file");
+            cfg.write(QByteArray::fromStdString(kinetrope::formatOptions(o)));
+        }
+        run->settings = std::make_unique<QSettings>(run->folder->filePath(QStringLiteral("settings.ini")),
+                                                    QSettings::IniFormat);
+        Player::Folders folders{app, run->folder->filePath(QStringLiteral("config")), {}};
+        run->player = std::make_unique<Player>(folders, *run->settings);
+        Run *raw = run.get();
+        run->player->setEndProgram([raw] { ++raw->ended; });
+        return run;
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir().mkpath(path(QStringLiteral("mpv")));
+        QFile conf(path(QStringLiteral("mpv/mpv.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("vo=null\nao=null\nao-null-untimed=yes\nterminal=no\n");
+        conf.close();
+        qputenv("MPV_HOME", path(QStringLiteral("mpv")).toUtf8());
+        QVERIFY(writeToneWav(path(QStringLiteral("a.wav")), 0.4, 8000, 1, 0.3, 440));
+        QVERIFY(writeToneWav(path(QStringLiteral("b.wav")), 0.4, 8000, 1, 0.3, 660));
+        QVERIFY(writeToneWav(path(QStringLiteral("long.wav")), 1.6, 8000, 1, 0.3, 440));
+        QVERIFY(writeColourBarsY4m(path(QStringLiteral("clip.y4m")), 10, 64, 48, 25));
+        QFile list(path(QStringLiteral("two.M3U")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("# two files\r\na.wav\r\nb.wav\r\n");
+    }
+
+    void firstStartOpensCompactWithTheDefaults()
+    {
+        auto run = makeRun(std::nullopt);
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        FrmMain &main = p.mainWindow();
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.size(), QSize(352, 103));
+        QVERIFY(!main.isExpanded());
+        QCOMPARE(main.skin(), FrmMain::Skin::Design);
+        for (const char *hidden : {"imgOpen", "imgPlay", "imgStop", "imgLock", "lblCaption", "lblTime", "imgList",
+                                   "imgSlider"})
+            QVERIFY2(!main.findChild<QWidget *>(QLatin1String(hidden))->isVisible(), hidden);
+        for (const char *shown : {"ImgConf", "imgUnLock", "imgMini", "imgExit", "ImgInfo", "ImgPause"})
+            QVERIFY2(main.findChild<QWidget *>(QLatin1String(shown))->isVisible(), shown);
+        QCOMPARE(main.findChild<QWidget *>(QStringLiteral("imgUnLock"))->toolTip(), QStringLiteral("Ouvrir le lecteur"));
+        QCOMPARE(p.options(), kinetrope::defaultOptions());
+        QVERIFY(p.loadedMovie());
+        QVERIFY(!p.loadedMovie()->isVisible());
+        QCOMPARE(p.loadedMovie()->size(), QSize(491, 420));
+        QCOMPARE(p.videoWidth(), 7365);
+        QCOMPARE(p.videoHeight(), 6300);
+        // The list window, hidden, docked under the main window.
+        QVERIFY(!p.playList().isVisible());
+        QCOMPARE(p.playList().pos(), main.pos() + QPoint(0, main.height()));
+        QCOMPARE(main.timeText(), QStringLiteral("00:00"));
+        QCOMPARE(main.timeTimer()->interval(), 1000);
+        QVERIFY(main.timeTimer()->isActive() && main.sliderTimer()->isActive());
+
+        // The popup menu, in order.
+        QStringList items;
+        for (QAction *action : main.menu()->actions())
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(items, (QStringList{"Afficher", "Masquer", "-", "Ouvrir", "-", "Lecture", "Pause", "Stop", "-",
+                                     "Aide", "Configuration", "A Propos", "-", "Quitter"}));
+
+        // Both modes, the list following.
+        main.goExpanded();
+        QCOMPARE(main.skin(), FrmMain::Skin::Expanded);
+        QVERIFY(p.playList().isVisible());
+        QVERIFY(!main.findChild<QWidget *>(QStringLiteral("imgUnLock"))->isVisible());
+        main.goCompact();
+        QCOMPARE(main.skin(), FrmMain::Skin::Compact);
+        QVERIFY(!p.playList().isVisible());
+    }
+
+    void commandLineMediaFilePlaysEntryZero()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(QStringLiteral("a.wav"), m_dir.path());
+        FrmPlayList &list = p.playList();
+        QCOMPARE(list.entries(), QStringList{path(QStringLiteral("a.wav"))});
+        QCOMPARE(list.selectedIndex(), 0);
+        QCOMPARE(p.currentFile(), path(QStringLiteral("a.wav")));
+        QCOMPARE(p.mainWindow().caption(), path(QStringLiteral("a.wav")));
+        QVERIFY(p.loadedMovie() && p.loadedMovie()->isVisible());
+        QCOMPARE(p.loadedMovie()->windowTitle(), path(QStringLiteral("a.wav")));
+        QCOMPARE(p.loadedMovie()->player().FileName(), path(QStringLiteral("a.wav")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.loadedMovie()->player().Duration() > 0.3, waitMs);
+
+        // A quoted path with the list's name in upper case is a list: its
+        // first entry plays and both windows hide.
+        auto listed = makeRun(Options{});
+        Player &q = *listed->player;
+        q.start(QLatin1Char('"') + path(QStringLiteral("two.M3U")) + QLatin1Char('"'), QStringLiteral("/"));
+        QCOMPARE(q.listFile(), path(QStringLiteral("two.M3U")));
+        QCOMPARE(q.playList().count(), 2);
+        QCOMPARE(q.playList().selectedIndex(), 0);
+        QCOMPARE(q.currentFile(), path(QStringLiteral("a.wav")));
+        QVERIFY(!q.playList().isVisible());
+        QVERIFY(!q.mainWindow().isVisible() || q.mainWindow().isMinimized());
+    }
+
+    void endOfFileRules()
+    {
+        struct Case {
+            const char *what;
+            Options options;
+            int selected, result;
+            int expectSelected;
+            bool expectEnded;
+            bool expectMainHidden;
+        };
+        const Case cases[] = {
+            {"advance after a normal end", {1, 0, 0}, 0, 0, 1, false, false},
+            {"a failure advances too", {1, 0, 0}, 0, 7, 1, false, false},
+            {"the end of the last entry: nothing", {1, 0, 0}, 1, 0, 1, false, false},
+            {"the list loops to entry 0", {1, 0, 1}, 1, 0, 0, false, true},
+            {"no loop after a failure", {1, 0, 1}, 1, 3, 1, false, false},
+            {"quit after a single play", {1, 1, 0}, 0, 0, 0, true, false},
+            {"no quit when repeating", {0, 1, 0}, 0, 0, 1, false, false},
+        };
+        for (const Case &c : cases) {
+            auto run = makeRun(c.options);
+            Player &p = *run->player;
+            p.start(QString(), m_dir.path());
+            p.playList().setEntries({path(QStringLiteral("a.wav")), path(QStringLiteral("b.wav"))});
+            p.playList().select(c.selected);
+            p.EndOfStream(c.result);
+            QVERIFY2(p.playList().selectedIndex() == c.expectSelected || c.expectEnded, c.what);
+            QVERIFY2((run->ended == 1) == c.expectEnded, c.what);
+            if (!c.expectEnded) {
+                // Hidden, or minimised where no tray icon could bring it back.
+                const bool putAway = p.mainWindow().isHidden() || p.mainWindow().isMinimized();
+                QVERIFY2(putAway == c.expectMainHidden, c.what);
+                if (c.expectSelected != c.selected)
+                    QVERIFY2(p.currentFile() == p.playList().entries().at(c.expectSelected), c.what);
+            }
+        }
+    }
+
+    void playingToTheEndQuitsAndSavesTheGeometry()
+    {
+        auto run = makeRun(Options{1, 1, 0});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        p.mainWindow().move(150, 90);
+        p.loadedMovie()->resize(400, 300);
+        p.loadedMovie()->close(); // keeps its size
+        QTRY_VERIFY(!p.loadedMovie());
+        // A single play of a file, with entries after it: the player ends.
+        p.playList().setEntries({path(QStringLiteral("a.wav")), path(QStringLiteral("b.wav"))});
+        p.playList().select(0);
+        p.PlaySelected();
+        QTRY_COMPARE_WITH_TIMEOUT(run->ended, 1, waitMs);
+        QSettings &s = *run->settings;
+        QCOMPARE(s.value(QStringLiteral("config/X")).toString(), QStringLiteral("2250"));
+        QCOMPARE(s.value(QStringLiteral("config/Y")).toString(), QStringLiteral("1350"));
+        QCOMPARE(s.value(QStringLiteral("config2/VX")).toString(), QStringLiteral("6000"));
+        QCOMPARE(s.value(QStringLiteral("config2/VY")).toString(), QStringLiteral("4500"));
+
+        // The next start uses them.
+        auto again = makeRun(std::nullopt);
+        again->settings->setValue(QStringLiteral("config/X"), QStringLiteral("2250"));
+        again->settings->setValue(QStringLiteral("config/Y"), QStringLiteral("1350"));
+        again->settings->setValue(QStringLiteral("config2/VX"), QStringLiteral("6000"));
+        again->settings->setValue(QStringLiteral("config2/VY"), QStringLiteral("abc")); // not a number: design size
+        again->player->start(QString(), m_dir.path());
+        QCOMPARE(again->player->mainWindow().pos(), QPoint(150, 90));
+        QCOMPARE(again->player->loadedMovie()->size(), QSize(400, 420));
+
+        // "Quitter" from the menu saves nothing.
+        again->player->mainWindow().move(10, 10);
+        const auto quit = again->player->mainWindow().menu()->findChild<QAction *>(QStringLiteral("Mnu_Quitter"));
+        QVERIFY(quit);
+        quit->trigger();
+        QCOMPARE(again->ended, 1);
+        QCOMPARE(again->settings->value(QStringLiteral("config/X")).toString(), QStringLiteral("2250"));
+    }
+
+    void timeDisplayAndPositionIndicator()
+    {
+        auto run = makeRun(Options{1, 0, 0, 0});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        FrmMain &main = p.mainWindow();
+        // Nothing open: 00:00 / 00:00, the indicator stays at its start.
+        p.updateTime();
+        p.updateSlider();
+        QCOMPARE(main.timeText(), QStringLiteral("00:00 / 00:00"));
+        QCOMPARE(main.sliderLeft(), 1320);
+        // Played to its end without rewinding: the indicator at 3950.
+        p.handleCommandLine(path(QStringLiteral("long.wav")), m_dir.path());
+        QSignalSpy ends(p.loadedMovie(), &FrmMovie::EndOfStream);
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, waitMs);
+        p.updateSlider();
+        p.updateTime();
+        QCOMPARE(main.sliderLeft(), 3950);
+        QCOMPARE(main.timeText(), QStringLiteral("00:02 / 00:02"));
+        QCOMPARE(main.findChild<QWidget *>(QStringLiteral("imgSlider"))->x(), 3950 / 15);
+    }
+
+    void videoWindowToolbarAndLayout()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(path(QStringLiteral("clip.y4m")), m_dir.path());
+        FrmMovie &video = *p.loadedMovie();
+        QToolBar *toolbar = video.toolbar();
+        QCOMPARE(toolbar->objectName(), QStringLiteral("Toolbar1"));
+        const char *tips[] = {"Lecture", "Pause", "Fermer", "", "Echelle 100%", "Echelle 50%", "Echelle 200%",
+                              "Plein ecran", "Echelle personalisée", "", "Boutons de commande", "Contrôle du son",
+                              "Afficher la barre de défilement", "Fenêtre de Titres", "Barre d'état", "",
+                              "Configuration du lecteur", "Fermer et quitter Kinetrope", "A propos", "Aide"};
+        for (int i = 1; i <= 20; ++i) {
+            QAction *button = video.toolbarButton(i);
+            QVERIFY(button);
+            QCOMPARE(button->isSeparator(), !*tips[i - 1]);
+            if (*tips[i - 1]) QCOMPARE(button->toolTip(), QString::fromUtf8(tips[i - 1]));
+        }
+        // The toolbar 420 twips high, the player right below it.
+        QCOMPARE(toolbar->height(), 28);
+        QCOMPARE(video.player().y(), 28);
+        QCOMPARE(video.player().height(), 420 - 28 - 28);
+        QVERIFY(video.isToolbarButtonPressed(5));
+
+        // "Echelle 50%": the player's size at once, kept in the options and
+        // by the next activation.
+        video.clickToolbarButton(6);
+        QCOMPARE(video.player().DisplaySize(), 1);
+        QCOMPARE(p.options().displaySize, 1);
+        video.Activate();
+        QCOMPARE(video.player().DisplaySize(), 1);
+        QVERIFY(video.isToolbarButtonPressed(6) && !video.isToolbarButtonPressed(5));
+
+        // "Barre d'état" twice: the status bar and the option come back.
+        const bool status = video.player().ShowStatusBar();
+        video.clickToolbarButton(15);
+        QCOMPARE(video.player().ShowStatusBar(), !status);
+        QCOMPARE(p.options().showStatusBar, status ? 0 : 1);
+        video.clickToolbarButton(15);
+        QCOMPARE(video.player().ShowStatusBar(), status);
+        QCOMPARE(p.options().showStatusBar, status ? 1 : 0);
+
+        // "Boutons de commande" lasts until the next activation.
+        video.clickToolbarButton(11);
+        QVERIFY(!video.player().ShowControls());
+        video.Activate();
+        QVERIFY(video.player().ShowControls());
+        QVERIFY(video.isToolbarButtonPressed(11));
+
+        // 3000 twips wide: the player 2840 twips wide, 20 twips from the edge.
+        video.resize(200, 300);
+        QCOMPARE(video.player().x(), 1);
+        QCOMPARE(video.player().width(), 2840 / 15);
+
+        // Without the toolbar the player starts at the top, 420 twips shorter.
+        p.options().showToolbar = 0;
+        video.Activate();
+        QVERIFY(!video.isToolbarVisible());
+        QCOMPARE(video.player().y(), 0);
+        QCOMPARE(video.player().height(), video.height() - 28);
+
+        // "Fermer" stops and closes the window, keeping its size.
+        const QSize size = video.size();
+        video.clickToolbarButton(3);
+        QTRY_VERIFY(!p.loadedMovie());
+        QCOMPARE(p.videoWidth(), size.width() * 15);
+        // The next tick of the timers loads it again, hidden.
+        p.updateTime();
+        QVERIFY(p.loadedMovie() && !p.loadedMovie()->isVisible());
+    }
+
+    void transportFromTheHotSpots()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        // Open a file with three entries in the list: it becomes entry 3.
+        p.playList().setEntries({path(QStringLiteral("a.wav")), path(QStringLiteral("b.wav")),
+                                 path(QStringLiteral("a.wav"))});
+        QTimer::singleShot(0, [this] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Ouvrir un fichier multimédia"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path(QStringLiteral("b.wav")));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        p.OpenFile();
+        QCOMPARE(p.playList().count(), 4);
+        QCOMPARE(p.playList().selectedIndex(), 3);
+        QCOMPARE(p.currentFile(), path(QStringLiteral("b.wav")));
+        QCOMPARE(p.lastFilterIndex(), 1);
+        // "Arrêt" stops and closes the video window.
+        p.Stop();
+        QTRY_VERIFY(!p.loadedMovie());
+        // "Lecture" plays the selected entry.
+        p.Play();
+        QVERIFY(p.loadedMovie() && p.loadedMovie()->isVisible());
+        QCOMPARE(p.loadedMovie()->player().FileName(), path(QStringLiteral("b.wav")));
+    }
+
+    void secondStartHandsOverItsFile()
+    {
+        const QString name = QStringLiteral("kinetrope-test-%1").arg(QCoreApplication::applicationPid());
+        auto first = SingleInstance::claim(name, QString());
+        QVERIFY(first);
+        QSignalSpy received(first.get(), &SingleInstance::messageReceived);
+        const QString message = SingleInstance::encode(m_dir.path(), QStringLiteral("b.wav"));
+        QVERIFY(!SingleInstance::claim(name, message)); // the second start ends
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, waitMs);
+        QCOMPARE(received.at(0).at(0).toString(), message);
+
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(path(QStringLiteral("a.wav")), m_dir.path());
+        const auto [folder, line] = SingleInstance::decode(message);
+        p.handleCommandLine(line, folder);
+        QCOMPARE(p.playList().count(), 2);
+        QCOMPARE(p.playList().selectedIndex(), 1);
+        QCOMPARE(p.currentFile(), path(QStringLiteral("b.wav")));
+
+        // A name left by a player that died is taken over.
+        first.reset();
+        auto again = SingleInstance::claim(name, QString());
+        QVERIFY(again);
+    }
+
+    void droppedFilesFoldersAndLists()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        const QString sub = path(QStringLiteral("dropped"));
+        QDir().mkpath(sub);
+        QVERIFY(QFile::copy(path(QStringLiteral("b.wav")), sub + QStringLiteral("/Zed.wav")));
+        QVERIFY(QFile::copy(path(QStringLiteral("a.wav")), sub + QStringLiteral("/alpha.wav")));
+        QFile(sub + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
+        p.handleDrop({QUrl::fromLocalFile(path(QStringLiteral("clip.y4m"))), QUrl::fromLocalFile(sub)});
+        QCOMPARE(p.playList().entries(), (QStringList{path(QStringLiteral("clip.y4m")), sub + "/alpha.wav",
+                                                      sub + "/Zed.wav"}));
+        QCOMPARE(p.playList().selectedIndex(), 0);
+        QCOMPARE(p.currentFile(), path(QStringLiteral("clip.y4m")));
+        // A dropped list replaces the list and plays its first entry.
+        p.handleDrop({QUrl::fromLocalFile(path(QStringLiteral("two.M3U")))});
+        QCOMPARE(p.playList().count(), 2);
+        QCOMPARE(p.currentFile(), path(QStringLiteral("a.wav")));
+    }
+};
+
+QTEST_MAIN(PlayerTests)
+#include "test_player.moc"

@@ -1,0 +1,142 @@
+// The player's rules without windows: time display, position indicator,
+// command line, end of a file, tray text, playable files of a folder.
+#include "tempfolder.h"
+#include "transport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+using namespace kinetrope;
+
+TEST(Transport, TimeLabel)
+{
+    struct Case {
+        double position, duration;
+        const char *label;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {83.4, 245.0, "01:23 / 04:05"},
+        {59.6, 0, "01:00 / 00:00"},  // minutes from the rounded position, seconds 0
+        {-1, 10, "00:00 / 00:10"},   // a position of -1 shows as 0
+        {0, 3600, "00:00 / 60:00"},
+        {0, 6000, "00:00 / 100:00"},
+        {0, 0, "00:00 / 00:00"},
+        {30.5, 30.5, "00:30 / 00:31"}, // halves: to even for the position, away from zero for the duration
+        {31.5, 59.7, "00:32 / 01:00"}, // 59.7 s is one minute and -0.3 s, shown as 00
+        {6000.4, 6000.4, "100:00 / 100:00"},
+        {nan, nan, "00:00 / 00:00"},
+        {12, std::numeric_limits<double>::infinity(), "00:12 / 00:00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TimeLabel(c.position, c.duration), c.label) << c.position << " / " << c.duration;
+}
+
+TEST(Transport, SliderTravelsFromStartToEnd)
+{
+    struct Case {
+        double position, duration;
+        int current, left;
+    };
+    const Case cases[] = {
+        {0, 100, 2000, 1320},   {100, 100, 2000, 3950}, {50, 100, 1320, 2635},
+        {33.3, 100, 1320, 2195}, {5, 0, 1777, 1777}, // no duration: stays where it was
+        {std::numeric_limits<double>::quiet_NaN(), 10, 1500, 1500},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SliderLeft(c.position, c.duration, c.current), c.left) << c.position << " / " << c.duration;
+}
+
+TEST(Transport, CommandLine)
+{
+    struct Case {
+        const char *line;
+        const char *path; // nullptr: nothing to open
+        bool list;
+    };
+    const Case cases[] = {
+        {"", nullptr, false},
+        {"   ", nullptr, false},
+        {"/music/song.mp3", "/music/song.mp3", false},
+        {"\"/my music/a song.ogg\"", "/my music/a song.ogg", false},
+        {"song.mp3", "/home/me/song.mp3", false},
+        {"sub/clip.mkv", "/home/me/sub/clip.mkv", false},
+        {"radio.M3U", "/home/me/radio.M3U", true},
+        {"radio.m3u", "/home/me/radio.m3u", true},
+        {"\"/lists/best of.m3u8\"", "/lists/best of.m3u8", true},
+        {"stations.PLS", "/home/me/stations.PLS", true},
+        {"file:///music/caf%C3%A9.flac", "/music/café.flac", false},
+        {"https://example.org/stream.mp3", "https://example.org/stream.mp3", false},
+        {"mix.m3u.mp3", "/home/me/mix.m3u.mp3", false},
+    };
+    for (const Case &c : cases) {
+        const auto parsed = ParseCommandLine(c.line, "/home/me");
+        if (!c.path) {
+            EXPECT_FALSE(parsed) << c.line;
+            continue;
+        }
+        ASSERT_TRUE(parsed) << c.line;
+        EXPECT_EQ(parsed->path, c.path) << c.line;
+        EXPECT_EQ(parsed->isPlayList, c.list) << c.line;
+    }
+}
+
+TEST(Transport, EndOfFileRules)
+{
+    struct Case {
+        const char *what;
+        int playCount, quitAtEnd, loopList;
+        int selected, count, result;
+        EndAction action;
+        int next;
+    };
+    const Case cases[] = {
+        {"quit after a single play, even with entries left", 1, 1, 0, 0, 3, 0, EndAction::Quit, -1},
+        {"no quit when repeating without end", 0, 1, 0, 0, 3, 0, EndAction::Advance, 1},
+        {"no quit after a failure", 1, 1, 0, 0, 3, 5, EndAction::Advance, 1},
+        {"loop the list after its last entry", 1, 0, 1, 2, 3, 0, EndAction::Loop, 0},
+        {"no loop when off: playback stays ended", 1, 0, 0, 2, 3, 0, EndAction::Nothing, -1},
+        {"no loop after a failure", 1, 0, 1, 2, 3, 1, EndAction::Nothing, -1},
+        {"no loop when playing twice", 2, 0, 1, 2, 3, 0, EndAction::Nothing, -1},
+        {"advance to the next entry", 1, 0, 0, 0, 3, 0, EndAction::Advance, 1},
+        {"a failure still advances", 1, 0, 0, 1, 3, 2, EndAction::Advance, 2},
+        {"nothing selected: entry 0", 1, 0, 0, -1, 2, 0, EndAction::Advance, 0},
+        {"empty list", 1, 0, 1, -1, 0, 0, EndAction::Nothing, -1},
+    };
+    for (const Case &c : cases) {
+        PlayerOptions options = defaultOptions();
+        options.playCount = static_cast<std::int16_t>(c.playCount);
+        options.quitAtEnd = static_cast<std::int16_t>(c.quitAtEnd);
+        options.loopList = static_cast<std::int16_t>(c.loopList);
+        const EndOfFileDecision d = EndOfFile(options, c.selected, c.count, c.result);
+        EXPECT_EQ(d.action, c.action) << c.what;
+        EXPECT_EQ(d.nextIndex, c.next) << c.what;
+    }
+}
+
+TEST(Transport, TrayTipIsSixtyFourCharacters)
+{
+    const std::string tip = TrayTip();
+    EXPECT_EQ(tip.rfind("  -  Kinetrope v1.0 - ", 0), 0u);
+    std::size_t characters = 0;
+    for (const char c : tip)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    EXPECT_EQ(characters, 64u);
+    EXPECT_NE(tip.find(" -   "), std::string::npos);
+}
+
+TEST(Transport, PlayableFilesOfAFolderSortedByName)
+{
+    TempFolder folder;
+    for (const char *name : {"b.MP3", "A.ogg", "c.txt", "notes.m3u", "clip.mkv", "Zed.flac"})
+        std::ofstream(folder.path() / name) << "x";
+    std::filesystem::create_directory(folder.path() / "sub.mp3");
+    std::vector<std::string> names;
+    for (const auto &path : playableFilesIn(folder.path()))
+        names.push_back(path.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.ogg", "b.MP3", "clip.mkv", "Zed.flac"}));
+    EXPECT_TRUE(playableFilesIn(folder.path() / "absent").empty());
+}

@@ -1,0 +1,316 @@
+#include "frmmovie.h"
+
+#include "commondialog.h"
+#include "mp.h"
+#include "skinresources.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPalette>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+constexpr int toolbarTwips = 420;
+
+int pixels(int twips)
+{
+    return twips / twipsPerPixel;
+}
+
+struct ButtonSpec {
+    int index;
+    enum Style { Plain, Separator, Group, Check } style;
+    const char *toolTip;
+    const char *themeIcon;
+    const char *skinIcon;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {1, ButtonSpec::Plain, "Lecture", "media-playback-start", "tb-play"},
+    {2, ButtonSpec::Plain, "Pause", "media-playback-pause", "tb-pause"},
+    {3, ButtonSpec::Plain, "Fermer", "media-playback-stop", "tb-close"},
+    {4, ButtonSpec::Separator, "", "", ""},
+    {5, ButtonSpec::Group, "Echelle 100%", "zoom-original", "tb-scale100"},
+    {6, ButtonSpec::Group, "Echelle 50%", "zoom-out", "tb-scale50"},
+    {7, ButtonSpec::Group, "Echelle 200%", "zoom-in", "tb-scale200"},
+    {8, ButtonSpec::Group, "Plein ecran", "view-fullscreen", "tb-fullscreen"},
+    {9, ButtonSpec::Group, "Echelle personalisée", "zoom-fit-best", "tb-scalecustom"},
+    {10, ButtonSpec::Separator, "", "", ""},
+    {11, ButtonSpec::Check, "Boutons de commande", "", "tb-controls"},
+    {12, ButtonSpec::Check, "Contrôle du son", "audio-volume-high", "tb-sound"},
+    {13, ButtonSpec::Check, "Afficher la barre de défilement", "", "tb-tracker"},
+    {14, ButtonSpec::Check, "Fenêtre de Titres", "", "tb-titles"},
+    {15, ButtonSpec::Check, "Barre d'état", "", "tb-statusbar"},
+    {16, ButtonSpec::Separator, "", "", ""},
+    {17, ButtonSpec::Plain, "Configuration du lecteur", "preferences-system", "tb-config"},
+    {18, ButtonSpec::Plain, "Fermer et quitter Kinetrope", "application-exit", "tb-quit"},
+    {19, ButtonSpec::Plain, "A propos", "help-about", "tb-about"},
+    {20, ButtonSpec::Plain, "Aide", "help-contents", "tb-help"},
+};
+
+// The desktop's icon when its theme has one, else the player's own.
+QIcon buttonIcon(const ButtonSpec &spec)
+{
+    const QIcon own(QStringLiteral(":/skin/%1.svg").arg(QLatin1String(spec.skinIcon)));
+    if (*spec.themeIcon) return QIcon::fromTheme(QLatin1String(spec.themeIcon), own);
+    return own;
+}
+
+} // namespace
+
+FrmMovie::FrmMovie(VideoWindowState state, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_dialog(new CommonDialog(this))
+{
+    registerSkinResources();
+    setObjectName(QStringLiteral("frmMovie"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Kinetrope"));
+    setWindowIcon(QIcon(QStringLiteral(":/skin/kinetrope.svg")));
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(16, 18, 22));
+    dark.setColor(QPalette::WindowText, QColor(200, 210, 215));
+    setPalette(dark);
+    setAutoFillBackground(true);
+    resize(pixels(designWidth), pixels(designHeight));
+
+    m_player = new Mp(this);
+    m_player->setObjectName(QStringLiteral("Mp"));
+    connect(m_player, &Mp::EndOfStream, this, &FrmMovie::EndOfStream);
+    connect(m_player, &Mp::fullScreenChanged, this, &FrmMovie::onFullScreenChanged);
+    buildToolbar();
+
+    // The load step.
+    m_toolbar->setVisible(m_state.options.showToolbar != 0);
+    layoutVertical();
+    setFitToScreen(m_state.options.fitToScreen != 0);
+}
+
+FrmMovie::~FrmMovie() = default;
+
+void FrmMovie::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setAutoFillBackground(true);
+    m_toolbar->setPalette(QWidget::style()->standardPalette());
+    m_sizes = new QActionGroup(this);
+    m_sizes->setExclusive(true);
+    for (const ButtonSpec &spec : kButtons) {
+        QAction *action = nullptr;
+        if (spec.style == ButtonSpec::Separator) {
+            action = m_toolbar->addSeparator();
+        } else {
+            action = m_toolbar->addAction(buttonIcon(spec), QString::fromUtf8(spec.toolTip));
+            action->setToolTip(QString::fromUtf8(spec.toolTip));
+            if (spec.style == ButtonSpec::Group) {
+                action->setCheckable(true);
+                m_sizes->addAction(action);
+            } else if (spec.style == ButtonSpec::Check) {
+                action->setCheckable(true);
+                action->setChecked(true); // pressed in the design
+            }
+            const int index = spec.index;
+            connect(action, &QAction::triggered, this, [this, index] { onToolbarButton(index); });
+        }
+        action->setObjectName(QStringLiteral("Button%1").arg(spec.index));
+        m_buttons[spec.index] = action;
+    }
+}
+
+QAction *FrmMovie::toolbarButton(int index) const
+{
+    return index >= 1 && index <= 20 ? m_buttons[index] : nullptr;
+}
+
+void FrmMovie::setToolbarButtonPressed(int index, bool pressed)
+{
+    if (QAction *action = toolbarButton(index); action && action->isCheckable()) action->setChecked(pressed);
+}
+
+bool FrmMovie::isToolbarButtonPressed(int index) const
+{
+    const QAction *action = toolbarButton(index);
+    return action && action->isChecked();
+}
+
+void FrmMovie::setToolbarVisible(bool visible)
+{
+    m_toolbar->setVisible(visible && !m_fullScreen);
+}
+
+bool FrmMovie::isToolbarVisible() const
+{
+    return !m_toolbar->isHidden();
+}
+
+void FrmMovie::layoutVertical()
+{
+    if (m_fullScreen) {
+        m_player->setGeometry(rect());
+        return;
+    }
+    const int heightTwips = height() * twipsPerPixel;
+    int top = 0;
+    int playerTwips = heightTwips - toolbarTwips;
+    if (!m_toolbar->isHidden()) {
+        m_toolbar->setGeometry(0, 0, width(), pixels(toolbarTwips));
+        top = m_toolbar->height();
+        playerTwips = heightTwips - top * twipsPerPixel - toolbarTwips;
+    } else {
+        m_toolbar->setGeometry(0, 0, width(), 0);
+    }
+    const int left = pixels(20);
+    const int widthTwips = width() * twipsPerPixel - 160;
+    m_player->setGeometry(left, top, std::max(pixels(widthTwips), 0), std::max(pixels(playerTwips), 0));
+}
+
+void FrmMovie::setFitToScreen(bool maximized)
+{
+    const Qt::WindowStates state = windowState();
+    setWindowState(maximized ? (state | Qt::WindowMaximized) : (state & ~Qt::WindowMaximized));
+}
+
+void FrmMovie::Activate()
+{
+    const kinetrope::PlayerOptions &o = m_state.options;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && m_state.videoWidth > 0 &&
+        m_state.videoHeight > 0)
+        resize(pixels(m_state.videoWidth), pixels(m_state.videoHeight));
+    setToolbarVisible(o.showToolbar != 0);
+    layoutVertical();
+    m_player->setDisplaySize(o.displaySize);
+    setToolbarButtonPressed(o.displaySize + 5, true);
+    m_player->setShowControls(o.showControls != 0);
+    setToolbarButtonPressed(11, o.showControls != 0);
+    m_player->setShowAudioControls(o.showVolume != 0);
+    setToolbarButtonPressed(12, o.showVolume != 0);
+    m_player->setShowTracker(o.showTracker != 0);
+    setToolbarButtonPressed(13, o.showTracker != 0);
+    m_player->setShowDisplay(o.showTitles != 0);
+    setToolbarButtonPressed(14, o.showTitles != 0);
+    m_player->setShowStatusBar(o.showStatusBar != 0);
+    setToolbarButtonPressed(15, o.showStatusBar != 0);
+    m_player->setEnableFullScreenControls(o.fullScreenControls != 0);
+    m_player->setAutoRewind(o.autoRewind != 0);
+    m_player->setAutoStart(o.autoStart != 0);
+    m_player->setMute(o.muteAtStart != 0);
+    m_player->setPlayCount(o.playCount);
+    m_player->setVideoBorderColor(o.borderColour);
+    m_player->setVideoBorderWidth(o.borderSize);
+    m_player->setVolume(o.volume);
+    m_player->setBalance(o.balance);
+    setFitToScreen(o.fitToScreen != 0);
+}
+
+void FrmMovie::clickToolbarButton(int index)
+{
+    if (QAction *action = toolbarButton(index); action && !action->isSeparator()) action->trigger();
+}
+
+void FrmMovie::onToolbarButton(int index)
+{
+    kinetrope::PlayerOptions &o = m_state.options;
+    switch (index) {
+    case 1:
+        m_player->Play();
+        break;
+    case 2:
+        m_player->Pause();
+        break;
+    case 3:
+        m_player->Stop();
+        close();
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        o.displaySize = static_cast<std::int16_t>(index - 5);
+        m_player->setDisplaySize(index - 5);
+        break;
+    case 11:
+        m_player->setShowControls(!m_player->ShowControls());
+        break;
+    case 12:
+        m_player->setShowAudioControls(!m_player->ShowAudioControls());
+        break;
+    case 13:
+        m_player->setShowTracker(!m_player->ShowTracker());
+        break;
+    case 14:
+        m_player->setShowDisplay(!m_player->ShowDisplay());
+        break;
+    case 15:
+        m_player->setShowStatusBar(!m_player->ShowStatusBar());
+        o.showStatusBar = o.showStatusBar ? 0 : 1;
+        break;
+    case 17:
+        emit configurationRequested();
+        break;
+    case 18:
+        emit quitRequested();
+        break;
+    case 19:
+        emit aboutRequested();
+        break;
+    case 20:
+        Help();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmMovie::onFullScreenChanged(bool fullScreen)
+{
+    m_fullScreen = fullScreen;
+    if (fullScreen) {
+        m_toolbar->hide();
+    } else {
+        // Left with Escape or a double click: the size the control went
+        // back to is the one kept, or the next activation would go full
+        // screen again.
+        m_state.options.displaySize = static_cast<std::int16_t>(m_player->DisplaySize());
+        setToolbarButtonPressed(m_player->DisplaySize() + 5, true);
+        m_toolbar->setVisible(m_state.options.showToolbar != 0);
+    }
+    layoutVertical();
+}
+
+void FrmMovie::Help()
+{
+    m_dialog->setHelpFile(m_helpFile);
+    m_dialog->setHelpCommand(CommonDialog::HelpContents);
+    m_dialog->ShowHelp();
+}
+
+bool FrmMovie::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) Activate();
+    return QWidget::event(event);
+}
+
+void FrmMovie::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutVertical();
+}
+
+void FrmMovie::closeEvent(QCloseEvent *event)
+{
+    m_player->Stop();
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        m_state.videoWidth = width() * twipsPerPixel;
+        m_state.videoHeight = height() * twipsPerPixel;
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,86 @@
+// The video window: the player control under a toolbar of twenty buttons
+// (transport, display size, the control's panels, configuration, quit,
+// about, help). Every activation applies the player's options to the
+// control; closing it stops the player and keeps the window's size.
+#pragma once
+
+#include "playeroptions.h"
+#include "videocontrols.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class CommonDialog;
+class Mp;
+class QAction;
+class QActionGroup;
+class QToolBar;
+
+// What the video window shares with the rest of the player.
+struct VideoWindowState {
+    kinetrope::PlayerOptions &options;
+    // Outer size of the window in twips, kept between its loads.
+    int &videoWidth;
+    int &videoHeight;
+};
+
+class FrmMovie : public QWidget, public VideoControls {
+    Q_OBJECT
+  public:
+    // Design size of the window, in twips.
+    static constexpr int designWidth = 7365;
+    static constexpr int designHeight = 6300;
+
+    // The load step runs here: toolbar shown by the options, layout, window
+    // state. The window stays hidden.
+    FrmMovie(VideoWindowState state, QWidget *parent = nullptr);
+    ~FrmMovie() override;
+
+    Mp &player() override { return *m_player; }
+    void setToolbarButtonPressed(int index, bool pressed) override;
+    bool isToolbarButtonPressed(int index) const override;
+    void setToolbarVisible(bool visible) override;
+    bool isToolbarVisible() const override;
+    void layoutVertical() override;
+    void setFitToScreen(bool maximized) override;
+
+    // The activation step: size, toolbar, and every option sent to the
+    // control. Runs on each activation of the window.
+    void Activate();
+    // Clicks a toolbar button (1 to 20), as the user would.
+    void clickToolbarButton(int index);
+    QToolBar *toolbar() const { return m_toolbar; }
+    QAction *toolbarButton(int index) const;
+    CommonDialog &commonDialog() { return *m_dialog; }
+
+    // Where the help file is (set by the owner); Help() shows its contents.
+    void setHelpFile(const QString &path) { m_helpFile = path; }
+    void Help();
+
+  signals:
+    // The player's end of a file, for the play list's rules.
+    void EndOfStream(int result);
+    void configurationRequested();
+    void quitRequested();
+    void aboutRequested();
+
+  protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    void buildToolbar();
+    void onToolbarButton(int index);
+    void onFullScreenChanged(bool fullScreen);
+
+    VideoWindowState m_state;
+    Mp *m_player = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QAction *m_buttons[21] = {};
+    QActionGroup *m_sizes = nullptr;
+    CommonDialog *m_dialog = nullptr;
+    QString m_helpFile;
+    bool m_fullScreen = false;
+};
