@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -100,6 +101,7 @@ FrmMovie &Player::movie()
     if (!m_movie) {
         m_movie = new FrmMovie(VideoWindowState{m_options, m_videoWidth, m_videoHeight});
         m_movie->setHelpFile(helpFile());
+        placeBesideMainWindow(*m_movie);
         connect(m_movie, &FrmMovie::EndOfStream, this, &Player::EndOfStream);
         connect(m_movie, &FrmMovie::configurationRequested, this, &Player::showConfiguration);
         connect(m_movie, &FrmMovie::aboutRequested, this, &Player::showAbout);
@@ -109,6 +111,22 @@ FrmMovie &Player::movie()
         });
     }
     return *m_movie;
+}
+
+void Player::placeBesideMainWindow(QWidget &window) const
+{
+    // A new window opens beside the player rather than over it: on its
+    // right when there is room, else on its left.
+    if (!m_main) return;
+    const QScreen *screen = m_main->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect main = m_main->frameGeometry();
+    constexpr int gap = 12;
+    if (main.right() + gap + window.width() <= area.right())
+        window.move(main.right() + gap, main.top());
+    else if (main.left() - gap - window.width() >= area.left())
+        window.move(main.left() - gap - window.width(), main.top());
 }
 
 FrmPlayList &Player::playList()
@@ -128,13 +146,17 @@ FrmConf &Player::conf()
     if (!m_conf) {
         m_conf = new FrmConf(m_options, [this]() -> VideoControls & { return movie(); },
                              m_configPath.toStdString());
+        placeBesideMainWindow(*m_conf);
     }
     return *m_conf;
 }
 
 FrmApropos &Player::about()
 {
-    if (!m_about) m_about = new FrmApropos([this] { showHelp(); });
+    if (!m_about) {
+        m_about = new FrmApropos([this] { showHelp(); });
+        placeBesideMainWindow(*m_about);
+    }
     return *m_about;
 }
 

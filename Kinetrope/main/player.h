@@ -22,6 +22,7 @@ class FrmMain;
 class FrmMovie;
 class FrmPlayList;
 class QSettings;
+class QWidget;
 
 class Player : public QObject {
     Q_OBJECT
@@ -90,6 +91,7 @@ class Player : public QObject {
     void quitNow();
     void closeWindows();
     void report(const QString &text);
+    void placeBesideMainWindow(QWidget &window) const;
 
     Folders m_folders;
     QSettings &m_settings;

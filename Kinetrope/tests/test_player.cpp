@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -133,6 +134,13 @@ class PlayerTests : public QObject {
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(items, (QStringList{"Afficher", "Masquer", "-", "Ouvrir", "-", "Lecture", "Pause", "Stop", "-",
                                      "Aide", "Configuration", "A Propos", "-", "Quitter"}));
+
+        // "Réduire", then a left click on the tray icon: back, in its mode.
+        main.hideToTray();
+        QVERIFY(main.isHidden() || main.isMinimized());
+        main.onTrayActivated(QSystemTrayIcon::Trigger);
+        QVERIFY(main.isVisible() && !main.isMinimized());
+        QVERIFY(!p.playList().isVisible());
 
         // Both modes, the list following.
         main.goExpanded();
