@@ -36,7 +36,7 @@ QRect place(int left, int top, int width, int height)
     return {twips(left), twips(top), twips(width), twips(height)};
 }
 
-struct ButtonSpec {
+struct ButtonRow {
     int number;
     QRect place;
     const char *caption;
@@ -44,7 +44,7 @@ struct ButtonSpec {
     bool visible;
 };
 
-struct TextSpec {
+struct TextRow {
     int number;
     QRect place;
     const char *toolTip;
@@ -93,7 +93,7 @@ const std::vector<DrawOp> &Form2::drawing() const
 
 void Form2::buildControls()
 {
-    const ButtonSpec buttons[] = {
+    const ButtonRow buttons[] = {
         {1, place(9360, 7200, 1215, 495), "Fermer", false, true},
         {2, place(9360, 6000, 1215, 495), "Ciel du Jour", false, false},
         {3, place(9360, 6600, 1215, 495), "Imprimer", false, true},
@@ -104,14 +104,14 @@ void Form2::buildControls()
         {8, place(7680, 7200, 1575, 495), "Interprétation", true, true},
         {9, place(4620, 3000, 975, 375), "Synthèse", false, false},
     };
-    for (const ButtonSpec &spec : buttons) {
-        auto *b = new QPushButton(QString::fromUtf8(spec.caption), this);
-        b->setObjectName(QStringLiteral("Command%1").arg(spec.number));
-        b->setGeometry(spec.place);
+    for (const ButtonRow &row : buttons) {
+        auto *b = new QPushButton(QString::fromUtf8(row.caption), this);
+        b->setObjectName(QStringLiteral("Command%1").arg(row.number));
+        b->setGeometry(row.place);
         b->setAutoDefault(false);
-        if (spec.black) b->setFont(windowFont(QStringLiteral("Arial Black"), 8.25, {false, true, false}));
-        b->setVisible(spec.visible);
-        m_command[spec.number] = b;
+        if (row.black) b->setFont(windowFont(QStringLiteral("Arial Black"), 8.25, {false, true, false}));
+        b->setVisible(row.visible);
+        m_command[row.number] = b;
     }
     connect(m_command[1], &QPushButton::clicked, this, &QWidget::close);
     connect(m_command[2], &QPushButton::clicked, this, &Form2::StartSkyOfTheDay);
@@ -124,26 +124,26 @@ void Form2::buildControls()
     connect(m_command[9], &QPushButton::clicked, this, &Form2::synthesisRequested);
 
     const QColor interpretation(255, 224, 192);
-    const TextSpec texts[] = {
+    const TextRow texts[] = {
         {1, place(8040, 900, 2835, 4275), "Cliquer pour effacer", QColor(255, 255, 192), false},
         {2, place(3360, 3540, 2115, 1455), "Cliquer pour Fermer", interpretation, true},
         {3, place(3660, 1140, 2235, 2295), "Clic pour fermer", interpretation, true},
         {4, place(2040, 360, 1335, 1035), "Clic Gauche pour fermer", interpretation, true},
     };
-    for (const TextSpec &spec : texts) {
+    for (const TextRow &row : texts) {
         auto *t = new QTextEdit(this);
-        t->setObjectName(QStringLiteral("Text%1").arg(spec.number));
-        t->setGeometry(spec.place);
+        t->setObjectName(QStringLiteral("Text%1").arg(row.number));
+        t->setGeometry(row.place);
         t->setReadOnly(true);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, {true, false, false}));
-        t->setToolTip(QString::fromUtf8(spec.toolTip));
+        t->setToolTip(QString::fromUtf8(row.toolTip));
         QPalette palette = t->palette();
-        palette.setColor(QPalette::Base, spec.background);
+        palette.setColor(QPalette::Base, row.background);
         palette.setColor(QPalette::Text, Qt::black);
         t->setPalette(palette);
-        if (spec.centred) {
+        if (row.centred) {
             QTextOption option = t->document()->defaultTextOption();
             option.setAlignment(Qt::AlignHCenter);
             t->document()->setDefaultTextOption(option);
@@ -151,7 +151,7 @@ void Form2::buildControls()
         t->viewport()->installEventFilter(this);
         t->setContextMenuPolicy(Qt::NoContextMenu);
         t->hide();
-        m_text[spec.number] = t;
+        m_text[row.number] = t;
     }
 }
 

@@ -22,7 +22,7 @@ int pixels(int twips)
     return twips / twipsPerPixel;
 }
 
-struct ButtonSpec {
+struct ButtonRow {
     int index;
     enum Style { Plain, Separator, Group, Check } style;
     const char *toolTip;
@@ -30,34 +30,34 @@ struct ButtonSpec {
     const char *skinIcon;
 };
 
-constexpr ButtonSpec kButtons[] = {
-    {1, ButtonSpec::Plain, "Lecture", "media-playback-start", "tb-play"},
-    {2, ButtonSpec::Plain, "Pause", "media-playback-pause", "tb-pause"},
-    {3, ButtonSpec::Plain, "Fermer", "media-playback-stop", "tb-close"},
-    {4, ButtonSpec::Separator, "", "", ""},
-    {5, ButtonSpec::Group, "Echelle 100%", "zoom-original", "tb-scale100"},
-    {6, ButtonSpec::Group, "Echelle 50%", "zoom-out", "tb-scale50"},
-    {7, ButtonSpec::Group, "Echelle 200%", "zoom-in", "tb-scale200"},
-    {8, ButtonSpec::Group, "Plein ecran", "view-fullscreen", "tb-fullscreen"},
-    {9, ButtonSpec::Group, "Echelle personalisée", "zoom-fit-best", "tb-scalecustom"},
-    {10, ButtonSpec::Separator, "", "", ""},
-    {11, ButtonSpec::Check, "Boutons de commande", "", "tb-controls"},
-    {12, ButtonSpec::Check, "Contrôle du son", "audio-volume-high", "tb-sound"},
-    {13, ButtonSpec::Check, "Afficher la barre de défilement", "", "tb-tracker"},
-    {14, ButtonSpec::Check, "Fenêtre de Titres", "", "tb-titles"},
-    {15, ButtonSpec::Check, "Barre d'état", "", "tb-statusbar"},
-    {16, ButtonSpec::Separator, "", "", ""},
-    {17, ButtonSpec::Plain, "Configuration du lecteur", "preferences-system", "tb-config"},
-    {18, ButtonSpec::Plain, "Fermer et quitter Kinetrope", "application-exit", "tb-quit"},
-    {19, ButtonSpec::Plain, "A propos", "help-about", "tb-about"},
-    {20, ButtonSpec::Plain, "Aide", "help-contents", "tb-help"},
+constexpr ButtonRow kButtons[] = {
+    {1, ButtonRow::Plain, "Lecture", "media-playback-start", "tb-play"},
+    {2, ButtonRow::Plain, "Pause", "media-playback-pause", "tb-pause"},
+    {3, ButtonRow::Plain, "Fermer", "media-playback-stop", "tb-close"},
+    {4, ButtonRow::Separator, "", "", ""},
+    {5, ButtonRow::Group, "Echelle 100%", "zoom-original", "tb-scale100"},
+    {6, ButtonRow::Group, "Echelle 50%", "zoom-out", "tb-scale50"},
+    {7, ButtonRow::Group, "Echelle 200%", "zoom-in", "tb-scale200"},
+    {8, ButtonRow::Group, "Plein ecran", "view-fullscreen", "tb-fullscreen"},
+    {9, ButtonRow::Group, "Echelle personalisée", "zoom-fit-best", "tb-scalecustom"},
+    {10, ButtonRow::Separator, "", "", ""},
+    {11, ButtonRow::Check, "Boutons de commande", "", "tb-controls"},
+    {12, ButtonRow::Check, "Contrôle du son", "audio-volume-high", "tb-sound"},
+    {13, ButtonRow::Check, "Afficher la barre de défilement", "", "tb-tracker"},
+    {14, ButtonRow::Check, "Fenêtre de Titres", "", "tb-titles"},
+    {15, ButtonRow::Check, "Barre d'état", "", "tb-statusbar"},
+    {16, ButtonRow::Separator, "", "", ""},
+    {17, ButtonRow::Plain, "Configuration du lecteur", "preferences-system", "tb-config"},
+    {18, ButtonRow::Plain, "Fermer et quitter Kinetrope", "application-exit", "tb-quit"},
+    {19, ButtonRow::Plain, "A propos", "help-about", "tb-about"},
+    {20, ButtonRow::Plain, "Aide", "help-contents", "tb-help"},
 };
 
 // The desktop's icon when its theme has one, else the player's own.
-QIcon buttonIcon(const ButtonSpec &spec)
+QIcon buttonIcon(const ButtonRow &row)
 {
-    const QIcon own(QStringLiteral(":/skin/%1.svg").arg(QLatin1String(spec.skinIcon)));
-    if (*spec.themeIcon) return QIcon::fromTheme(QLatin1String(spec.themeIcon), own);
+    const QIcon own(QStringLiteral(":/skin/%1.svg").arg(QLatin1String(row.skinIcon)));
+    if (*row.themeIcon) return QIcon::fromTheme(QLatin1String(row.themeIcon), own);
     return own;
 }
 
@@ -103,25 +103,25 @@ void FrmMovie::buildToolbar()
     m_toolbar->setPalette(QWidget::style()->standardPalette());
     m_sizes = new QActionGroup(this);
     m_sizes->setExclusive(true);
-    for (const ButtonSpec &spec : kButtons) {
+    for (const ButtonRow &row : kButtons) {
         QAction *action = nullptr;
-        if (spec.style == ButtonSpec::Separator) {
+        if (row.style == ButtonRow::Separator) {
             action = m_toolbar->addSeparator();
         } else {
-            action = m_toolbar->addAction(buttonIcon(spec), QString::fromUtf8(spec.toolTip));
-            action->setToolTip(QString::fromUtf8(spec.toolTip));
-            if (spec.style == ButtonSpec::Group) {
+            action = m_toolbar->addAction(buttonIcon(row), QString::fromUtf8(row.toolTip));
+            action->setToolTip(QString::fromUtf8(row.toolTip));
+            if (row.style == ButtonRow::Group) {
                 action->setCheckable(true);
                 m_sizes->addAction(action);
-            } else if (spec.style == ButtonSpec::Check) {
+            } else if (row.style == ButtonRow::Check) {
                 action->setCheckable(true);
                 action->setChecked(true); // pressed in the design
             }
-            const int index = spec.index;
+            const int index = row.index;
             connect(action, &QAction::triggered, this, [this, index] { onToolbarButton(index); });
         }
-        action->setObjectName(QStringLiteral("Button%1").arg(spec.index));
-        m_buttons[spec.index] = action;
+        action->setObjectName(QStringLiteral("Button%1").arg(row.index));
+        m_buttons[row.index] = action;
     }
 }
 
