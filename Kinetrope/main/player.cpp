@@ -155,6 +155,7 @@ FrmApropos &Player::about()
 {
     if (!m_about) {
         m_about = new FrmApropos([this] { showHelp(); });
+        m_about->adjustSize(); // its layout fixes its size
         placeBesideMainWindow(*m_about);
     }
     return *m_about;
