@@ -11,6 +11,8 @@
 #include "playlistfile.h"
 #include "transport.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -116,17 +118,25 @@ FrmMovie &Player::movie()
 void Player::placeBesideMainWindow(QWidget &window) const
 {
     // A new window opens beside the player rather than over it: on its
-    // right when there is room, else on its left.
+    // right when there is room, else on its left, else under the play list
+    // docked below it.
     if (!m_main) return;
     const QScreen *screen = m_main->screen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     const QRect main = m_main->frameGeometry();
     constexpr int gap = 12;
-    if (main.right() + gap + window.width() <= area.right())
+    constexpr int listHeight = 232; // the play list window docked below
+    if (main.right() + gap + window.width() <= area.right()) {
         window.move(main.right() + gap, main.top());
-    else if (main.left() - gap - window.width() >= area.left())
+    } else if (main.left() - gap - window.width() >= area.left()) {
         window.move(main.left() - gap - window.width(), main.top());
+    } else {
+        const int top = main.bottom() + listHeight + gap;
+        if (top + window.height() <= area.bottom())
+            window.move(std::clamp(main.left(), area.left(), std::max(area.left(), area.right() - window.width())),
+                        top);
+    }
 }
 
 FrmPlayList &Player::playList()
