@@ -2,6 +2,7 @@
 // charts pinned by golden files, and "augurelle --theme" run as a user runs
 // it, giving the library's values.
 #include "chart.h"
+#include "chartfixtures.h"
 #include "examplepersons.h"
 #include "personfiles.h"
 #include "studyinput.h"
@@ -20,33 +21,8 @@ using namespace augurelle;
 
 namespace {
 
-const std::filesystem::path kResources = AUGURELLE_RESOURCES;
 const std::filesystem::path kGolden = AUGURELLE_GOLDEN;
 
-struct Files {
-    std::unique_ptr<FileStore> sun, planets;
-    Ephemeris ephemeris() const { return {sun.get(), planets.get()}; }
-};
-
-Files shippedFiles()
-{
-    std::string error;
-    Files files{FileStore::open(kResources / "Soleil.pdb", FileStore::Mode::ReadOnly, error),
-                FileStore::open(kResources / "Planet.pdb", FileStore::Mode::ReadOnly, error)};
-    EXPECT_TRUE(files.sun && files.planets) << error;
-    return files;
-}
-
-StudyInput person(const PersonFields &fields)
-{
-    StudyInput input;
-    EXPECT_FALSE(ReadFields(fields, input));
-    Affichage(input);
-    return input;
-}
-
-const PersonFields kMarie{"Dupont", "Marie", "Paris", "48,52", "-2,20", "12/03/1950", "14,30"};
-const PersonFields kSouth{"Silva", "Ana", "Rio", "-22,54", "43,12", "05/11/1988", "23,05"};
 
 std::string slurp(const std::filesystem::path &path)
 {
@@ -91,7 +67,7 @@ std::string run(const std::string &command)
 
 TEST(Theme, DataPanelTextOfTwoCharts)
 {
-    const Files files = shippedFiles();
+    const ShippedFiles files = shippedFiles();
     const ChartResult marie = ComputeChart(person(kMarie), "Placidus", files.ephemeris());
     ASSERT_TRUE(marie.ok()) << marie.error;
     expectGolden(DataPanelText(marie.state, ","), "marie_placidus.txt");
@@ -164,7 +140,7 @@ TEST(Theme, CommandLineGivesTheLibraryValues)
     std::filesystem::create_directories(work);
     ASSERT_EQ(WriteExamplePersons(work), "");
     const std::string cd = "cd '" + work.string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --theme ";
-    const Files files = shippedFiles();
+    const ShippedFiles files = shippedFiles();
 
     for (const char *system : {"Placidus", "Campanus", "Regiomontanus", "Ancienne"}) {
         const std::string json = run(cd + "--nom Dupont --prenom Marie --lieu Paris --latitude 48,52 "

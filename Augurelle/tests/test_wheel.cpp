@@ -2,6 +2,7 @@
 // lines and texts, in the window's pixels (centre 250, 250; longitude 0
 // straight below, 90 degrees to the right).
 #include "calendar.h"
+#include "chartfixtures.h"
 #include "wheel.h"
 
 #include <gtest/gtest.h>
@@ -47,30 +48,6 @@ double radiusOf(Point p)
     return std::hypot(p.x - kWheelCentre, p.y - kWheelCentre);
 }
 
-struct Files {
-    std::unique_ptr<FileStore> sun, planets;
-    Ephemeris ephemeris() const { return {sun.get(), planets.get()}; }
-};
-
-Files shippedFiles()
-{
-    const std::filesystem::path resources = AUGURELLE_RESOURCES;
-    std::string error;
-    Files files{FileStore::open(resources / "Soleil.pdb", FileStore::Mode::ReadOnly, error),
-                FileStore::open(resources / "Planet.pdb", FileStore::Mode::ReadOnly, error)};
-    EXPECT_TRUE(files.sun && files.planets) << error;
-    return files;
-}
-
-StudyInput person(const PersonFields &fields)
-{
-    StudyInput input;
-    EXPECT_FALSE(ReadFields(fields, input));
-    Affichage(input);
-    return input;
-}
-
-const PersonFields kMarie{"Dupont", "Marie", "Paris", "48,52", "-2,20", "12/03/1950", "14,30"};
 
 } // namespace
 
@@ -197,7 +174,7 @@ TEST(Wheel, BackgroundRingsAndSignBoundaries)
 
 TEST(Wheel, ChartDrawsTheAnglesAndTheHouseLabelsOfItsMethod)
 {
-    const Files files = shippedFiles();
+    const ShippedFiles files = shippedFiles();
     const StudyInput marie = person(kMarie);
     const std::vector<std::string> angles = {"ASC", "DES", "MC", "FC"};
     struct Case {
@@ -287,7 +264,7 @@ TEST(Wheel, HeaderLinesAtTheirPlaces)
 
 TEST(Wheel, SkyOfTheDayLineAndBodiesOfThatDay)
 {
-    const Files files = shippedFiles();
+    const ShippedFiles files = shippedFiles();
     const StudyInput marie = person(kMarie);
     RecordingCanvas own;
     ChartDrawing ownDrawing(own);
@@ -317,7 +294,7 @@ TEST(Wheel, SkyOfTheDayLineAndBodiesOfThatDay)
 
 TEST(Wheel, RefusedChartDrawsNoWheel)
 {
-    const Files files = shippedFiles();
+    const ShippedFiles files = shippedFiles();
     StudyInput north = person({"Nord", "Ola", "Tromsø", "69,39", "-18,57", "01/01/1990", "12,00"});
     struct Case {
         const char *what;
