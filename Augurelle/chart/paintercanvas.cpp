@@ -127,7 +127,7 @@ void ImageCanvas::circle(Point centre, double radius, Rgb colour, int width, Fil
 }
 void ImageCanvas::point(Point at, Rgb colour)
 {
-    if (m_image.rect().contains(int(at.x), int(at.y))) m_image.setPixelColor(int(at.x), int(at.y), toQColor(colour));
+    paint([&](PainterCanvas &c) { c.point(at, colour); });
 }
 void ImageCanvas::text(Point at, std::string_view text, const FontSpec &font, Rgb colour)
 {

@@ -337,7 +337,6 @@ void FrmMain::hideToTray()
         hide();
     else
         showMinimized(); // nothing would bring a hidden window back
-    setPlayListVisible(false);
 }
 
 void FrmMain::restore()
