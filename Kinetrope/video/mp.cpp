@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr qint64 kSeekPatienceMs = 2000;
+
 QString clock(double seconds)
 {
     const int total = seconds > 0 ? static_cast<int>(seconds + 0.5) : 0;
@@ -107,7 +109,9 @@ Mp::Mp(QWidget *parent) : QWidget(parent), m_player(new MpvHandle(this))
         m_duration = seconds;
         updateTimes();
     });
+    connect(m_player, &MpvHandle::playbackRestarted, this, [this] { m_seekTarget.reset(); });
     connect(m_player, &MpvHandle::positionChanged, this, [this](double seconds) {
+        if (m_seekTarget && std::abs(seconds - *m_seekTarget) < 0.25) m_seekTarget.reset();
         m_position = seconds;
         updateTimes();
     });
@@ -291,6 +295,7 @@ void Mp::setFileName(const QString &path)
     m_ended = false;
     m_duration = 0;
     m_position = 0;
+    m_seekTarget.reset();
     m_videoSize = QSize();
     layoutVideo();
     if (path.isEmpty()) {
@@ -340,7 +345,7 @@ void Mp::Play()
     }
     if (m_ended) {
         m_ended = false;
-        m_player->command({QStringLiteral("seek"), QStringLiteral("0"), QStringLiteral("absolute")});
+        seekTo(0);
     }
     m_player->setProperty(mpvprop::Pause, false);
     setStatus(tr("Lecture"));
@@ -358,7 +363,7 @@ void Mp::Stop()
     if (!m_open) return;
     m_stopped = true;
     m_player->setProperty(mpvprop::Pause, true);
-    m_player->command({QStringLiteral("seek"), QStringLiteral("0"), QStringLiteral("absolute")});
+    seekTo(0);
     m_ended = false;
     m_position = 0;
     setStatus(tr("Arrêté"));
@@ -368,6 +373,9 @@ void Mp::Stop()
 double Mp::CurrentPosition() const
 {
     if (!m_open) return 0;
+    // Until a seek is done the engine still reports where it was; a seek that
+    // never completes (a stream that cannot seek) stops counting after a while.
+    if (m_seekTarget && m_seekAsked.elapsed() < kSeekPatienceMs) return *m_seekTarget;
     // Asked of the engine now: the observed value may lag behind a pause.
     const QVariant now = m_player->property(mpvprop::TimePos);
     const double position = now.isValid() ? now.toDouble() : m_position;
@@ -380,9 +388,16 @@ void Mp::setCurrentPosition(double seconds)
     if (!m_open) return;
     const double target = std::clamp(seconds, 0.0, std::max(m_duration, 0.0));
     if (m_ended && target < m_duration) m_ended = false;
-    m_player->command({QStringLiteral("seek"), QString::number(target, 'f', 3), QStringLiteral("absolute")});
+    seekTo(target);
     m_position = target;
     updateTimes();
+}
+
+void Mp::seekTo(double seconds)
+{
+    m_player->command({QStringLiteral("seek"), QString::number(seconds, 'f', 3), QStringLiteral("absolute")});
+    m_seekTarget = seconds;
+    m_seekAsked.start();
 }
 
 double Mp::Duration() const
@@ -606,7 +621,7 @@ void Mp::onEofReached(bool reached)
     m_stopped = true;
     setStatus(tr("Terminé"));
     if (m_autoRewind) {
-        m_player->command({QStringLiteral("seek"), QStringLiteral("0"), QStringLiteral("absolute")});
+        seekTo(0);
         m_position = 0;
     } else {
         m_position = m_duration;

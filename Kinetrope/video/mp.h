@@ -6,7 +6,10 @@
 // safe to call while nothing is open.
 #pragma once
 
+#include <optional>
+
 #include <QColor>
+#include <QElapsedTimer>
 #include <QWidget>
 
 class MpvHandle;
@@ -108,6 +111,7 @@ class Mp : public QWidget {
     void applyBalance();
     void applyPlayCount();
     void leaveFullScreen();
+    void seekTo(double seconds);
     void onFileEnded(const QString &reason, int error);
     void onEofReached(bool reached);
 
@@ -141,6 +145,9 @@ class Mp : public QWidget {
     bool m_seeking = false;
     double m_duration = 0;
     double m_position = 0;
+    // A seek asked of the engine and not yet done: the position it goes to.
+    std::optional<double> m_seekTarget;
+    QElapsedTimer m_seekAsked;
     QSize m_videoSize;
     int m_displaySize = 0;
     int m_displaySizeBeforeFullScreen = 0;
