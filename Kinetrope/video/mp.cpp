@@ -22,6 +22,7 @@
 namespace {
 
 constexpr qint64 kSeekPatienceMs = 2000;
+constexpr double kSeekLanded = 0.25; // seconds
 
 QString clock(double seconds)
 {
@@ -109,9 +110,7 @@ Mp::Mp(QWidget *parent) : QWidget(parent), m_player(new MpvHandle(this))
         m_duration = seconds;
         updateTimes();
     });
-    connect(m_player, &MpvHandle::playbackRestarted, this, [this] { m_seekTarget.reset(); });
     connect(m_player, &MpvHandle::positionChanged, this, [this](double seconds) {
-        if (m_seekTarget && std::abs(seconds - *m_seekTarget) < 0.25) m_seekTarget.reset();
         m_position = seconds;
         updateTimes();
     });
@@ -373,12 +372,19 @@ void Mp::Stop()
 double Mp::CurrentPosition() const
 {
     if (!m_open) return 0;
-    // Until a seek is done the engine still reports where it was; a seek that
-    // never completes (a stream that cannot seek) stops counting after a while.
-    if (m_seekTarget && m_seekAsked.elapsed() < kSeekPatienceMs) return *m_seekTarget;
+    // A file played to its end and rewound waits at its start.
+    if (m_ended && m_autoRewind) return 0;
     // Asked of the engine now: the observed value may lag behind a pause.
     const QVariant now = m_player->property(mpvprop::TimePos);
-    const double position = now.isValid() ? now.toDouble() : m_position;
+    double position = now.isValid() ? now.toDouble() : m_position;
+    // Until a seek is done the engine still reports where it was. A seek that
+    // lands nowhere near its target (a stream that cannot seek) is given up.
+    if (m_seekTarget) {
+        if (std::abs(position - *m_seekTarget) < kSeekLanded || m_seekAsked.elapsed() > kSeekPatienceMs)
+            m_seekTarget.reset();
+        else
+            position = *m_seekTarget;
+    }
     // While a file loops the engine briefly reports a little before 0.
     return std::clamp(position, 0.0, std::max(Duration(), 0.0));
 }

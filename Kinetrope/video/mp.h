@@ -146,7 +146,7 @@ class Mp : public QWidget {
     double m_duration = 0;
     double m_position = 0;
     // A seek asked of the engine and not yet done: the position it goes to.
-    std::optional<double> m_seekTarget;
+    mutable std::optional<double> m_seekTarget;
     QElapsedTimer m_seekAsked;
     QSize m_videoSize;
     int m_displaySize = 0;
