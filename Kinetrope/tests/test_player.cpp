@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -225,8 +226,9 @@ class PlayerTests : public QObject {
         p.start(QString(), m_dir.path());
         p.mainWindow().move(150, 90);
         p.loadedMovie()->resize(400, 300);
-        p.loadedMovie()->close(); // keeps its size
-        QTRY_VERIFY(!p.loadedMovie());
+        QPointer<FrmMovie> closed = p.loadedMovie();
+        closed->close(); // keeps its size
+        QTRY_VERIFY(!closed);
         // A single play of a file, with entries after it: the player ends.
         p.playList().setEntries({path(QStringLiteral("a.wav")), path(QStringLiteral("b.wav"))});
         p.playList().select(0);
@@ -342,10 +344,11 @@ class PlayerTests : public QObject {
 
         // "Fermer" stops and closes the window, keeping its size.
         const QSize size = video.size();
+        QPointer<FrmMovie> closed = &video;
         video.clickToolbarButton(3);
-        QTRY_VERIFY(!p.loadedMovie());
+        QTRY_VERIFY(!closed);
         QCOMPARE(p.videoWidth(), size.width() * 15);
-        // The next tick of the timers loads it again, hidden.
+        // The next tick of the timers loads it again, hidden (it may already have).
         p.updateTime();
         QVERIFY(p.loadedMovie() && !p.loadedMovie()->isVisible());
     }
@@ -372,9 +375,13 @@ class PlayerTests : public QObject {
         QCOMPARE(p.playList().selectedIndex(), 3);
         QCOMPARE(p.currentFile(), path(QStringLiteral("b.wav")));
         QCOMPARE(p.lastFilterIndex(), 1);
-        // "Arrêt" stops and closes the video window.
+        // "Arrêt" stops and closes the video window; a tick of the timers may
+        // load a new one, hidden.
+        QPointer<FrmMovie> closed = p.loadedMovie();
+        QVERIFY(closed);
         p.Stop();
-        QTRY_VERIFY(!p.loadedMovie());
+        QTRY_VERIFY(!closed);
+        QVERIFY(!p.loadedMovie() || !p.loadedMovie()->isVisible());
         // "Lecture" plays the selected entry.
         p.Play();
         QVERIFY(p.loadedMovie() && p.loadedMovie()->isVisible());
