@@ -2,15 +2,17 @@
 // the program works in UTF-8.
 #pragma once
 
+#include "encoding.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace augurelle {
 
-// Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined
-// become the C1 control of the same value.
-std::string cp1252ToUtf8(std::string_view bytes);
+// Windows-1252 bytes to UTF-8 (the five bytes the code page leaves undefined
+// become the C1 control of the same value).
+using encoding::cp1252ToUtf8;
 
 // UTF-8 to Windows-1252: a character the code page cannot hold becomes "?";
 // a byte sequence that is not UTF-8 counts as one unknown character per byte.

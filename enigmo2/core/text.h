@@ -2,6 +2,8 @@
 // splitting lines, code point access and upper-casing that keeps accents.
 #pragma once
 
+#include "encoding.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,11 +12,14 @@
 namespace enigmo {
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
-bool isValidUtf8(std::string_view bytes);
+using encoding::isValidUtf8;
 
 // Windows-1252 bytes to UTF-8. Bytes the code page leaves undefined map to
 // the C1 control of the same value, as Windows does.
-std::string windows1252ToUtf8(std::string_view bytes);
+inline std::string windows1252ToUtf8(std::string_view bytes)
+{
+    return encoding::cp1252ToUtf8(bytes);
+}
 
 // Bytes of a text file to UTF-8: a UTF-8 byte-order mark is dropped; valid
 // UTF-8 is taken as it is, anything else is read as Windows-1252.
