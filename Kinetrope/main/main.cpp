@@ -14,7 +14,6 @@
 #include <QTranslator>
 
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -28,13 +27,6 @@ void printUsage(QTextStream &out)
            "\n"
            "  --help     affiche cette aide\n"
            "  --version  affiche la version\n";
-}
-
-QString programFolder()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? QDir::currentPath() : QString::fromStdString(exe.parent_path().string());
 }
 
 } // namespace
@@ -71,7 +63,7 @@ int main(int argc, char **argv)
     const auto instance = SingleInstance::claim(SingleInstance::defaultName(), SingleInstance::encode(here, commandLine));
     if (!instance) return 0;
 
-    const QString folder = programFolder();
+    const QString folder = QCoreApplication::applicationDirPath();
     Player::Folders folders;
     folders.appFolder = folder;
     folders.userConfigFolder =
