@@ -1,8 +1,8 @@
 #include "form2.h"
 
-#include "appfonts.h"
+#include "widgets/windowfont.h"
 #include "paintercanvas.h"
-#include "prompts.h"
+#include "widgets/prompts.h"
 
 #include <QContextMenuEvent>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "paintercanvas.h"
 
-#include "appfonts.h"
+#include "widgets/windowfont.h"
 
 #include <QFileInfo>
 #include <QPageSize>

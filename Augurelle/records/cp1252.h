@@ -2,7 +2,7 @@
 // the program works in UTF-8.
 #pragma once
 
-#include "encoding.h"
+#include "encoding/encoding.h"
 
 #include <cstddef>
 #include <string>

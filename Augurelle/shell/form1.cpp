@@ -1,10 +1,10 @@
 #include "form1.h"
 
-#include "appfonts.h"
+#include "widgets/windowfont.h"
 #include "cp1252.h"
 #include "frmabout.h"
 #include "keylocks.h"
-#include "prompts.h"
+#include "widgets/prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

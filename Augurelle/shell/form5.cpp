@@ -1,6 +1,6 @@
 #include "form5.h"
 
-#include "appfonts.h"
+#include "widgets/windowfont.h"
 
 #include <QCloseEvent>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "frmabout.h"
 
-#include "appfonts.h"
-#include "prompts.h"
+#include "widgets/windowfont.h"
+#include "widgets/prompts.h"
 #include "sysinfo.h"
 
 #include <QLabel>

@@ -2,19 +2,18 @@
 // person files; a click on it opens the main window.
 #include "appshell.h"
 #include "paintercanvas.h"
-#include "prompts.h"
+#include "widgets/prompts.h"
+#include "widgets/translations.h"
 #include "themecommand.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstring>
 #include <filesystem>
@@ -116,10 +115,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("augurelle"));
     QApplication::setApplicationVersion(QLatin1String(kVersion));
     QApplication::setQuitOnLastWindowClosed(false);
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    installFrenchQtTranslations(app);
 
     // Two programs writing the same person files would corrupt them.
     const QString folder = QDir::currentPath();

@@ -6,7 +6,7 @@
 #include "form5.h"
 #include "frmabout.h"
 #include "personfiles.h"
-#include "prompts.h"
+#include "widgets/prompts.h"
 #include "windowtestkit.h"
 
 #include <QGroupBox>

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "examplepersons.h"
 #include "personfiles.h"
+#include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,29 +64,6 @@ PersonRecord marie()
     return {"Dupont", "Marie", "", "", "", 12, 3, 1950, "Paris", -2.20f, 48.52f, 14.30f};
 }
 
-class TempFolder {
-  public:
-    TempFolder()
-    {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("augurelle-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path &path() const { return m_path; }
-
-  private:
-    std::filesystem::path m_path;
-};
-
-std::string slurp(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace
 
 TEST(PersonFiles, FilePairMadeByHandListsAndReadsExactly)
@@ -136,7 +114,7 @@ TEST(PersonFiles, FirstPersonInNewFolderIsRecordTwoLaidOutFieldByField)
     ASSERT_EQ(files.persons->AppendPerson(p, "Marie"), 2);
     CloseAllFiles(files);
 
-    const std::string don = slurp(folder.path() / "Augurel.don");
+    const std::string don = folder.read("Augurel.don");
     ASSERT_EQ(don.size(), 264u);
     const std::string_view r = std::string_view(don).substr(132);
     EXPECT_EQ(r.substr(0, 21), padded("Dupont", 21));
@@ -151,7 +129,7 @@ TEST(PersonFiles, FirstPersonInNewFolderIsRecordTwoLaidOutFieldByField)
     EXPECT_EQ(r.substr(128, 4), le(14.30f));
     EXPECT_EQ(r.substr(87, 4), std::string("\x00\x00\x40\x41", 4)); // 12.0f, little-endian
 
-    const std::string ret = slurp(folder.path() / "Augurel.ret");
+    const std::string ret = folder.read("Augurel.ret");
     ASSERT_EQ(ret.size(), 24u);
     EXPECT_EQ(ret.substr(0, 4), std::string("\x00\x00\x80\x3F", 4)); // count 1.0f
     EXPECT_EQ(ret.substr(16, 8), "Marie   ");

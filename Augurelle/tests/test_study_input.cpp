@@ -2,6 +2,7 @@
 #include "numbertext.h"
 #include "studyinput.h"
 #include "sysinfo.h"
+#include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +201,8 @@ TEST(StudyInput, FieldsThatCannotBeStudiedNameTheirField)
 
 TEST(SystemInfo, FirstKnownToolOnThePath)
 {
-    const auto root = std::filesystem::temp_directory_path() / "augurelle-sysinfo-test";
-    std::filesystem::remove_all(root);
+    const TempFolder folder("augurelle-sysinfo");
+    const std::filesystem::path &root = folder.path();
     std::filesystem::create_directories(root / "a");
     std::filesystem::create_directories(root / "b");
     auto makeTool = [&](const std::filesystem::path &path, bool executable) {
@@ -221,5 +222,4 @@ TEST(SystemInfo, FirstKnownToolOnThePath)
     makeTool(root / "b" / "hardinfo", true); // preferred over the control centre
     EXPECT_EQ(FindSystemInfoTool(path)->program, root / "b" / "hardinfo");
     EXPECT_FALSE(FindSystemInfoTool(""));
-    std::filesystem::remove_all(root);
 }

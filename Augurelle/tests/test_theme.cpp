@@ -6,6 +6,7 @@
 #include "examplepersons.h"
 #include "personfiles.h"
 #include "studyinput.h"
+#include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,9 @@ namespace {
 
 const std::filesystem::path kGolden = AUGURELLE_GOLDEN;
 
-
 std::string slurp(const std::filesystem::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TempFolder::readFile(path);
 }
 
 // Compares with the golden file; AUGURELLE_UPDATE_GOLDEN=1 writes it instead.
@@ -96,9 +95,8 @@ static std::uint32_t bigEndian(const std::string &bytes, std::size_t at)
 
 TEST(Theme, CommandLineWritesTheChartImage)
 {
-    const auto work = std::filesystem::temp_directory_path() / "augurelle-theme-images";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
+    const TempFolder folder("augurelle-theme");
+    const std::filesystem::path &work = folder.path();
     ASSERT_EQ(WriteExamplePersons(work), "");
     const std::string cd = "cd '" + work.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
                            std::string(AUGURELLE_EXECUTABLE) + "' --theme --personne Marie ";
@@ -130,14 +128,12 @@ TEST(Theme, CommandLineWritesTheChartImage)
                                     "' 2>&1 >/dev/null; echo \" status=$?\"");
     EXPECT_NE(refused.find("Impossible d'écrire"), std::string::npos) << refused;
     EXPECT_NE(refused.find("status=1"), std::string::npos) << refused;
-    std::filesystem::remove_all(work);
 }
 
 TEST(Theme, CommandLineGivesTheLibraryValues)
 {
-    const auto work = std::filesystem::temp_directory_path() / "augurelle-theme-test";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
+    const TempFolder folder("augurelle-theme");
+    const std::filesystem::path &work = folder.path();
     ASSERT_EQ(WriteExamplePersons(work), "");
     const std::string cd = "cd '" + work.string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --theme ";
     const ShippedFiles files = shippedFiles();
@@ -181,14 +177,14 @@ TEST(Theme, CommandLineGivesTheLibraryValues)
     EXPECT_NE(run(cd + "--maisons Koch --personne Marie 2>&1; echo \" status=$?\"").find("status=2"),
               std::string::npos);
     std::filesystem::remove(work / "Soleil.pdb");
-    const auto noFiles = std::filesystem::temp_directory_path() / "augurelle-theme-nofiles";
-    std::filesystem::create_directories(noFiles);
+    const TempFolder noFilesFolder("augurelle-theme-nofiles");
+    const std::filesystem::path &noFiles = noFilesFolder.path();
+    // No data folder of the user's or the machine's may lend it the files either.
     const std::string moved = "cd '" + noFiles.string() + "' && cp '" + std::string(AUGURELLE_EXECUTABLE) +
-                              "' ./augurelle-copy && ./augurelle-copy --theme --latitude 45 --longitude 0 --date "
+                              "' ./augurelle-copy && XDG_DATA_HOME=\"$PWD/data\" XDG_DATA_DIRS=\"$PWD/none\" "
+                              "./augurelle-copy --theme --latitude 45 --longitude 0 --date "
                               "01/01/2000 --heure 12 2>&1; echo \" status=$?\"";
     const std::string missing = run(moved);
     EXPECT_NE(missing.find("Soleil.pdb"), std::string::npos) << missing;
     EXPECT_NE(missing.find("status=1"), std::string::npos);
-    std::filesystem::remove_all(noFiles);
-    std::filesystem::remove_all(work);
 }

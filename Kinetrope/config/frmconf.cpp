@@ -3,6 +3,7 @@
 #include "commondialog.h"
 #include "mp.h"
 #include "videocontrols.h"
+#include "widgets/windowfont.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -29,37 +30,27 @@
 
 namespace {
 
-// The window is designed in twips, 15 to a pixel.
-constexpr int pixels(int twips)
-{
-    return twips / 15;
-}
-
 // One-line controls placed without a size (check boxes, option buttons,
 // short labels) are this high, and as wide as their text.
-constexpr int lineHeight = pixels(255);
+constexpr int lineHeight = twips(255);
 // Room kept free (twips) before a frame's inner edge and between controls.
 constexpr int frameEdge = 30;
 constexpr int gap = 60;
 
 const QString typedCountCharacters = QStringLiteral("0123456789.");
 
-QFont windowFont(bool bold)
+// The dialog's own font, MS Sans Serif 8.25; every attribute is set, so
+// that controls inside a frame do not take its bold caption font.
+QFont dialogFont(bool bold)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    // Set explicitly, so that controls inside a frame do not take its bold
-    // caption font.
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(false);
-    return font;
+    return windowFont(QStringLiteral("MS Sans Serif"), 8.25, {.bold = bold});
 }
 
 template <typename Control> Control *make(QWidget *parent, const char *name, const QString &text = {})
 {
     auto *control = new Control(parent);
     control->setObjectName(QLatin1String(name));
-    control->setFont(windowFont(false));
+    control->setFont(dialogFont(false));
     if constexpr (requires { control->setText(text); }) {
         if (!text.isEmpty()) control->setText(text);
     }
@@ -68,7 +59,7 @@ template <typename Control> Control *make(QWidget *parent, const char *name, con
 
 void place(QWidget *control, int left, int top, int width, int height)
 {
-    control->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
+    control->setGeometry(twipsRect(left, top, width, height));
 }
 
 // This font is wider than the one the window was drawn with: a text that
@@ -95,16 +86,16 @@ void narrowUntil(QWidget *control, const std::function<bool()> &fits)
 // frame's inner edge).
 void placeAt(QWidget *control, int left, int top, int right)
 {
-    const int room = pixels(right) - pixels(left);
+    const int room = twips(right) - twips(left);
     narrowUntil(control, [&] { return control->sizeHint().width() <= room; });
-    control->setGeometry(pixels(left), pixels(top), std::min(control->sizeHint().width(), room), lineHeight);
+    control->setGeometry(twips(left), twips(top), std::min(control->sizeHint().width(), room), lineHeight);
 }
 
 QGroupBox *makeFrame(QWidget *parent, const char *name, const QString &caption)
 {
     auto *frame = new QGroupBox(caption, parent);
     frame->setObjectName(QLatin1String(name));
-    frame->setFont(windowFont(true));
+    frame->setFont(dialogFont(true));
     return frame;
 }
 
@@ -160,7 +151,7 @@ FrmConf::FrmConf(kinetrope::PlayerOptions &options, std::function<VideoControls 
     setObjectName(QStringLiteral("FrmConf"));
     setWindowTitle(QStringLiteral("Configuration"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(windowFont(false));
+    setFont(dialogFont(false));
     setFixedSize(465, 465);
     buildControls();
     loadFromOptions();
@@ -269,10 +260,10 @@ void FrmConf::buildControls()
               6735 - frameEdge);
     m_check[11]->setToolTip(QStringLiteral("Quitte le programme après une lecture unique"));
     m_label4 = make<QLabel>(m_frame6, "Label4", QStringLiteral("Volume"));
-    m_label4->setFont(windowFont(true));
+    m_label4->setFont(dialogFont(true));
     placeAt(m_label4, 240, 1080, 3600 - gap);
     m_label5 = make<QLabel>(m_frame6, "Label5", QStringLiteral("Balance"));
-    m_label5->setFont(windowFont(true));
+    m_label5->setFont(dialogFont(true));
     placeAt(m_label5, 3600, 1080, 4800 - gap);
     m_label6 = make<QLabel>(m_frame6, "Label6", QStringLiteral("--- | ---"));
     m_label6->setToolTip(QStringLiteral("Balance à zéro"));

@@ -3,7 +3,7 @@
 // every list read must be, then saves the entries as M3U in memory and reads
 // them back. Nothing is written to disk.
 #include "playlistfile.h"
-#include "textcodec.h"
+#include "encoding/encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             rest.remove_prefix(folder.size() + 1);
             if (rest.empty() || rest.starts_with('/')) __builtin_trap(); // joined with more than one "/"
         }
-        if (hasControlChar(rest) || !isValidUtf8(entry)) __builtin_trap();
+        if (hasControlChar(rest) || !encoding::isValidUtf8(entry)) __builtin_trap();
     }
 
     // With an ordinary folder every entry is absolute, a drive or a URL: saved

@@ -1,5 +1,7 @@
 #include "dialogfilter.h"
 
+#include "encoding/encoding.h"
+
 namespace kinetrope {
 
 namespace {
@@ -46,13 +48,11 @@ std::string qtPattern(std::string_view pattern)
 {
     if (pattern == "*.*") return "*";
     std::string converted;
-    bool inSequence = false; // inside a multi-byte UTF-8 character
-    for (const char c : pattern) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool continuation = (byte & 0xC0) == 0x80;
-        if (continuation && inSequence) continue; // one "?" per character, not per byte
-        inSequence = byte >= 0x80;
-        converted += fitsQtPattern(c) ? c : '?';
+    std::size_t pos = 0;
+    while (pos < pattern.size()) {
+        const char first = pattern[pos];
+        const char32_t c = encoding::nextCodepoint(pattern, pos);
+        converted += c < 0x80 && fitsQtPattern(first) ? first : '?'; // one "?" per character, not per byte
     }
     return converted;
 }

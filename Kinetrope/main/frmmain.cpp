@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "skinresources.h"
+#include "widgets/windowfont.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,13 +20,6 @@
 #include <QWindow>
 
 namespace {
-
-constexpr int twipsPerPixel = 15;
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel, height / twipsPerPixel};
-}
 
 // An SVG picture at the given size, or nothing when it cannot be read.
 QPixmap svgPixmap(const QString &resource, QSize size)
@@ -123,7 +117,7 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kinetrope"));
     setWindowIcon(QIcon(QStringLiteral(":/skin/kinetrope.svg")));
-    setFixedSize(designWidth / twipsPerPixel, designHeight / twipsPerPixel);
+    setFixedSize(twips(designWidth), twips(designHeight));
     setAcceptDrops(true);
     // The design place: centred, in the upper part of the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -383,10 +377,10 @@ QString FrmMain::timeText() const
     return m_lblTime->text();
 }
 
-void FrmMain::setSliderLeft(int twips)
+void FrmMain::setSliderLeft(int left)
 {
-    m_sliderTwips = twips;
-    m_imgSlider->move(twips / twipsPerPixel, m_imgSlider->y());
+    m_sliderTwips = left;
+    m_imgSlider->move(twips(left), m_imgSlider->y());
 }
 
 int FrmMain::sliderLeft() const

@@ -70,7 +70,7 @@ class FrmMain : public QWidget {
     void setTimeText(const QString &text);
     QString timeText() const;
     // Left edge of the position indicator, in twips.
-    void setSliderLeft(int twips);
+    void setSliderLeft(int left);
     int sliderLeft() const;
 
     // The tray icon, when the desktop has a notification area.

@@ -3,15 +3,13 @@
 // the player already running and ends.
 #include "player.h"
 #include "singleinstance.h"
+#include "widgets/translations.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstring>
 
@@ -54,10 +52,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kinetrope"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    installFrenchQtTranslations(app);
 
     const QString here = QDir::currentPath();
     const auto instance = SingleInstance::claim(SingleInstance::defaultName(), SingleInstance::encode(here, commandLine));

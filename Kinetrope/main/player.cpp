@@ -10,6 +10,7 @@
 #include "mp.h"
 #include "playlistfile.h"
 #include "transport.h"
+#include "widgets/windowfont.h"
 
 #include <algorithm>
 
@@ -22,8 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-constexpr int twipsPerPixel = 15;
 
 // A settings value that is a whole decimal number.
 std::optional<int> settingNumber(const QSettings &settings, const QString &key)
@@ -196,12 +195,12 @@ void Player::start(const QString &commandLine, const QString &currentFolder)
     // Reading the video window's size loads it, while the options are all 0.
     FrmMovie &video = movie();
     m_settings.beginGroup(QStringLiteral("config2"));
-    m_videoWidth = settingNumber(m_settings, QStringLiteral("VX")).value_or(video.width() * twipsPerPixel);
-    m_videoHeight = settingNumber(m_settings, QStringLiteral("VY")).value_or(video.height() * twipsPerPixel);
+    m_videoWidth = settingNumber(m_settings, QStringLiteral("VX")).value_or(pixelsToTwips(video.width()));
+    m_videoHeight = settingNumber(m_settings, QStringLiteral("VY")).value_or(pixelsToTwips(video.height()));
     m_settings.endGroup();
-    main.move(x ? *x / twipsPerPixel : main.x(), y ? *y / twipsPerPixel : main.y());
+    main.move(x ? twips(*x) : main.x(), y ? twips(*y) : main.y());
     if (m_videoWidth > 0 && m_videoHeight > 0)
-        video.resize(m_videoWidth / twipsPerPixel, m_videoHeight / twipsPerPixel);
+        video.resize(twips(m_videoWidth), twips(m_videoHeight));
 
     m_configPath = QString::fromStdString(
         kinetrope::configPath(m_folders.appFolder.toStdString(), m_folders.userConfigFolder.toStdString()).string());
@@ -438,8 +437,8 @@ void Player::shutDown()
     main.timeTimer()->stop();
     main.sliderTimer()->stop();
     m_settings.beginGroup(QStringLiteral("config"));
-    m_settings.setValue(QStringLiteral("X"), QString::number(main.x() * twipsPerPixel));
-    m_settings.setValue(QStringLiteral("Y"), QString::number(main.y() * twipsPerPixel));
+    m_settings.setValue(QStringLiteral("X"), QString::number(pixelsToTwips(main.x())));
+    m_settings.setValue(QStringLiteral("Y"), QString::number(pixelsToTwips(main.y())));
     m_settings.endGroup();
     m_settings.beginGroup(QStringLiteral("config2"));
     m_settings.setValue(QStringLiteral("VX"), QString::number(m_videoWidth));

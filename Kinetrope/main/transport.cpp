@@ -1,5 +1,6 @@
 #include "transport.h"
 
+#include "encoding/encoding.h"
 #include "playlistfile.h"
 
 #include <algorithm>
@@ -109,9 +110,7 @@ EndOfFileDecision EndOfFile(const PlayerOptions &options, int selected, int coun
 std::string TrayTip()
 {
     std::string tip = "  -  Kinetrope v1.0 - Lecteur audio et vidéo libre -   ";
-    std::size_t characters = 0;
-    for (const char c : tip)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    const std::size_t characters = encoding::codepointCount(tip);
     if (characters < 64) tip.append(64 - characters, ' ');
     return tip;
 }

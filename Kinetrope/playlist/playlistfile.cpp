@@ -1,13 +1,24 @@
 #include "playlistfile.h"
 
 #include "apppaths.h"
-#include "textcodec.h"
+#include "encoding/encoding.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
 
 namespace kinetrope {
+
+using encoding::Cp1252Text;
+using encoding::cp1252ToUtf8;
+using encoding::isValidUtf8;
+using encoding::repairUtf8;
+using encoding::startsWithUtf8Bom;
+using encoding::utf8Bom;
+using encoding::utf8ToCp1252;
+using encoding::withoutUtf8Bom;
+using text::LineReader;
 
 namespace {
 

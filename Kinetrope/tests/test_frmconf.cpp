@@ -6,7 +6,7 @@
 #include "frmconf.h"
 #include "mp.h"
 #include "playeroptions.h"
-#include "tempfolder.h"
+#include "testing/tempfolder.h"
 #include "videocontrols.h"
 
 #include <QApplication>
@@ -74,8 +74,7 @@ class RecordingVideo : public VideoControls {
 
 std::string readBytes(const std::filesystem::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TempFolder::readFile(path);
 }
 
 template <typename T> T *control(QWidget *window, const char *name)

@@ -3,7 +3,7 @@
 #include "apppaths.h"
 #include "playeroptions.h"
 
-#include "tempfolder.h"
+#include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ namespace {
 
 std::string fileBytes(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TempFolder::readFile(path);
 }
 
 const std::string defaultFile = " 0  1  1  1  1  1  1  1 \r\n 0  1  1  0  0  0  0 \r\n 0 -100  0  0 \r\n";

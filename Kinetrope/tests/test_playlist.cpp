@@ -1,9 +1,9 @@
 // Play lists: text decoding, which files are read, what their lines give,
 // the bound on their length, and the M3U files written.
+#include "encoding/encoding.h"
 #include "playlistfile.h"
-#include "textcodec.h"
 
-#include "tempfolder.h"
+#include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,7 @@ namespace {
 
 std::string fileBytes(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return TempFolder::readFile(path);
 }
 
 bool hasControlChar(const std::string &text)
@@ -60,118 +59,6 @@ std::string garbage(std::size_t lines)
 const fs::path listFolder = "/home/u/Listes";
 
 } // namespace
-
-// ---------------------------------------------------------------- text codec
-
-TEST(TextCodec, EveryWindows1252ByteComesBackUnchanged)
-{
-    for (int b = 0; b < 256; ++b) {
-        const std::string byte(1, static_cast<char>(b));
-        const std::string utf8 = cp1252ToUtf8(byte);
-        ASSERT_TRUE(isValidUtf8(utf8)) << b;
-        const Cp1252Text back = utf8ToCp1252(utf8);
-        EXPECT_TRUE(back.exact) << b;
-        EXPECT_EQ(back.bytes, byte) << b;
-    }
-}
-
-TEST(TextCodec, Windows1252Characters)
-{
-    const struct {
-        const char *bytes;
-        const char *utf8;
-    } cases[] = {
-        {"\xE9t\xE9", "été"}, {"\x80", "€"},        {"\x9C\x8C", "œŒ"},   {"\x92", "’"},
-        {"\x96\x97", "–—"},   {"\x85", "…"},        {"\x99", "™"},        {"\x8A\x9A", "Šš"},
-        {"\x9F", "Ÿ"},        {"\xA0", "\xC2\xA0"}, {"\xFF", "ÿ"},        // the Latin-1 half
-        {"\x81", "\xC2\x81"}, {"\x8D", "\xC2\x8D"}, {"\x8F", "\xC2\x8F"}, // undefined bytes:
-        {"\x90", "\xC2\x90"}, {"\x9D", "\xC2\x9D"},                       // C1 controls
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(cp1252ToUtf8(c.bytes), c.utf8) << c.utf8;
-    }
-}
-
-TEST(TextCodec, Utf8ToWindows1252SaysWhenCharactersDoNotFit)
-{
-    const struct {
-        const char *utf8;
-        const char *bytes;
-        bool exact;
-    } cases[] = {
-        {"Œuvre à 5 €", "\x8Cuvre \xE0 5 \x80", true},
-        {"Ωmega", "?mega", false},   // Greek is not in the code page
-        {"\xC2\x80", "?", false},    // U+0080 is not a Windows-1252 character: 0x80 is "€"
-        {"\xE9t\xE9", "?t?", false}, // not UTF-8 at all
-        {"🎵", "?", false},
-        {"", "", true},
-    };
-    for (const auto &c : cases) {
-        const Cp1252Text text = utf8ToCp1252(c.utf8);
-        EXPECT_EQ(text.bytes, c.bytes) << c.utf8;
-        EXPECT_EQ(text.exact, c.exact) << c.utf8;
-    }
-}
-
-TEST(TextCodec, Utf8Validity)
-{
-    const struct {
-        std::string bytes;
-        bool valid;
-    } cases[] = {
-        {"", true},
-        {"abc", true},
-        {"été", true},
-        {"€", true},
-        {"🎵", true},
-        {"\xF4\x8F\xBF\xBF", true}, // U+10FFFF, the last character
-        {"\xE9t\xE9", false},       // Windows-1252
-        {"\xC3", false},            // cut short
-        {"\xE2\x82", false},
-        {"\xC0\xAF", false},         // overlong "/"
-        {"\xE0\x80\xAF", false},     // overlong "/"
-        {"\xED\xA0\x80", false},     // a surrogate
-        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
-        {"\xFF", false},
-        {std::string("a\0b", 3), true},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
-    }
-    EXPECT_EQ(repairUtf8("a\xE9"
-                         "b\xC3"),
-              "a\xEF\xBF\xBD"
-              "b\xEF\xBF\xBD");
-    EXPECT_EQ(repairUtf8("été"), "été");
-}
-
-TEST(TextCodec, ByteOrderMark)
-{
-    EXPECT_EQ(withoutUtf8Bom("\xEF\xBB\xBF#EXTM3U"), "#EXTM3U");
-    EXPECT_EQ(withoutUtf8Bom("#EXTM3U"), "#EXTM3U");
-    EXPECT_EQ(withoutUtf8Bom("\xEF\xBB"), "\xEF\xBB");
-    EXPECT_FALSE(startsWithUtf8Bom("\xEF\xBB"));
-}
-
-TEST(TextCodec, LinesEndWithCrLfLfOrCr)
-{
-    const struct {
-        const char *text;
-        std::vector<std::string_view> lines;
-    } cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\n", {"a"}},
-        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"\r\n\r\n", {"", ""}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"a\n\rb", {"a", "", "b"}}, // LF then a lone CR
-        {"a \r\n b ", {"a ", " b "}},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
-    }
-}
 
 // ---------------------------------------------------------------- reading
 
@@ -361,7 +248,7 @@ TEST(PlayListReading, GarbageLoadsWhatItCan)
         EXPECT_LE(read.entries.size(), maxPlayListEntries);
         for (const std::string &entry : read.entries) {
             ASSERT_FALSE(hasControlChar(entry)) << entry;
-            ASSERT_TRUE(isValidUtf8(entry)) << entry;
+            ASSERT_TRUE(encoding::isValidUtf8(entry)) << entry;
         }
     }
     EXPECT_FALSE(readPlayListBytes(bytes, listFolder / "liste.m3u").entries.empty());

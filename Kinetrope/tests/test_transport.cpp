@@ -1,6 +1,7 @@
 // The player's rules without windows: time display, position indicator,
 // command line, end of a file, tray text, playable files of a folder.
-#include "tempfolder.h"
+#include "encoding/encoding.h"
+#include "testing/tempfolder.h"
 #include "transport.h"
 
 #include <gtest/gtest.h>
@@ -121,10 +122,7 @@ TEST(Transport, TrayTipIsSixtyFourCharacters)
 {
     const std::string tip = TrayTip();
     EXPECT_EQ(tip.rfind("  -  Kinetrope v1.0 - ", 0), 0u);
-    std::size_t characters = 0;
-    for (const char c : tip)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
-    EXPECT_EQ(characters, 64u);
+    EXPECT_EQ(encoding::codepointCount(tip), 64u);
     EXPECT_NE(tip.find(" -   "), std::string::npos);
 }
 

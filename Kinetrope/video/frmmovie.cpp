@@ -3,6 +3,7 @@
 #include "commondialog.h"
 #include "mp.h"
 #include "skinresources.h"
+#include "widgets/windowfont.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,13 +15,7 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
 constexpr int toolbarTwips = 420;
-
-int pixels(int twips)
-{
-    return twips / twipsPerPixel;
-}
 
 struct ButtonRow {
     int index;
@@ -76,7 +71,7 @@ FrmMovie::FrmMovie(VideoWindowState state, QWidget *parent)
     dark.setColor(QPalette::WindowText, QColor(200, 210, 215));
     setPalette(dark);
     setAutoFillBackground(true);
-    resize(pixels(designWidth), pixels(designHeight));
+    resize(twips(designWidth), twips(designHeight));
 
     m_player = new Mp(this);
     m_player->setObjectName(QStringLiteral("Mp"));
@@ -157,19 +152,19 @@ void FrmMovie::layoutVertical()
         m_player->setGeometry(rect());
         return;
     }
-    const int heightTwips = height() * twipsPerPixel;
+    const int heightTwips = pixelsToTwips(height());
     int top = 0;
     int playerTwips = heightTwips - toolbarTwips;
     if (!m_toolbar->isHidden()) {
-        m_toolbar->setGeometry(0, 0, width(), pixels(toolbarTwips));
+        m_toolbar->setGeometry(0, 0, width(), twips(toolbarTwips));
         top = m_toolbar->height();
-        playerTwips = heightTwips - top * twipsPerPixel - toolbarTwips;
+        playerTwips = heightTwips - pixelsToTwips(top) - toolbarTwips;
     } else {
         m_toolbar->setGeometry(0, 0, width(), 0);
     }
-    const int left = pixels(20);
-    const int widthTwips = width() * twipsPerPixel - 160;
-    m_player->setGeometry(left, top, std::max(pixels(widthTwips), 0), std::max(pixels(playerTwips), 0));
+    const int left = twips(20);
+    const int widthTwips = pixelsToTwips(width()) - 160;
+    m_player->setGeometry(left, top, std::max(twips(widthTwips), 0), std::max(twips(playerTwips), 0));
 }
 
 void FrmMovie::setFitToScreen(bool maximized)
@@ -183,7 +178,7 @@ void FrmMovie::Activate()
     const kinetrope::PlayerOptions &o = m_state.options;
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && m_state.videoWidth > 0 &&
         m_state.videoHeight > 0)
-        resize(pixels(m_state.videoWidth), pixels(m_state.videoHeight));
+        resize(twips(m_state.videoWidth), twips(m_state.videoHeight));
     setToolbarVisible(o.showToolbar != 0);
     layoutVertical();
     m_player->setDisplaySize(o.displaySize);
@@ -309,8 +304,8 @@ void FrmMovie::closeEvent(QCloseEvent *event)
 {
     m_player->Stop();
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        m_state.videoWidth = width() * twipsPerPixel;
-        m_state.videoHeight = height() * twipsPerPixel;
+        m_state.videoWidth = pixelsToTwips(width());
+        m_state.videoHeight = pixelsToTwips(height());
     }
     QWidget::closeEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "encoding.h"
+#include "encoding/encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -167,6 +167,73 @@ std::string_view withoutUtf8Bom(std::string_view bytes)
 {
     if (startsWithUtf8Bom(bytes)) bytes.remove_prefix(utf8Bom.size());
     return bytes;
+}
+
+std::u32string toCodepoints(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const char32_t c = nextCodepoint(utf8, pos);
+        out += c == invalidCodepoint ? char32_t{0xFFFD} : c;
+    }
+    return out;
+}
+
+std::string fromCodepoints(std::u32string_view codepoints)
+{
+    std::string out;
+    out.reserve(codepoints.size());
+    for (const char32_t c : codepoints)
+        appendUtf8(out, c);
+    return out;
+}
+
+std::size_t codepointCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        nextCodepoint(utf8, pos);
+        ++count;
+    }
+    return count;
+}
+
+Utf16Order utf16ByteOrder(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE")) return Utf16Order::LittleEndian;
+    if (bytes.starts_with("\xFE\xFF")) return Utf16Order::BigEndian;
+    return Utf16Order::None;
+}
+
+std::string utf16ToUtf8(std::string_view bytes, Utf16Order order)
+{
+    const bool big = order == Utf16Order::BigEndian;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<std::uint8_t>(bytes[i]);
+        const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
+        return big ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i + 1 < bytes.size()) {
+        const char32_t u = unit(i);
+        i += 2;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < bytes.size()) {
+            const char32_t low = unit(i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                i += 2;
+                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                continue;
+            }
+        }
+        appendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? char32_t{0xFFFD} : u);
+    }
+    if (i < bytes.size()) appendUtf8(out, 0xFFFD);
+    return out;
 }
 
 } // namespace encoding

@@ -53,4 +53,24 @@ bool startsWithUtf8Bom(std::string_view bytes);
 // The text without its leading UTF-8 byte order mark, if it has one.
 std::string_view withoutUtf8Bom(std::string_view bytes);
 
+// Every code point of the text; a byte that belongs to no well-formed
+// sequence counts as one U+FFFD.
+std::u32string toCodepoints(std::string_view utf8);
+
+// The UTF-8 form of code points.
+std::string fromCodepoints(std::u32string_view codepoints);
+
+// How many code points the text holds (a stray byte counts as one).
+std::size_t codepointCount(std::string_view utf8);
+
+enum class Utf16Order { None, LittleEndian, BigEndian };
+
+// The byte order announced by a UTF-16 byte order mark (FF FE or FE FF) at
+// the start of the bytes; None when there is no such mark.
+Utf16Order utf16ByteOrder(std::string_view bytes);
+
+// UTF-16 bytes in the given order (without their mark) to UTF-8. An unpaired
+// surrogate, and a last odd byte, become U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, Utf16Order order);
+
 } // namespace encoding

@@ -1,6 +1,8 @@
-#include "questionnaire.h"
+#include "core/questionnaire.h"
 
-#include "text.h"
+#include "core/text.h"
+#include "encoding/encoding.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <fstream>
@@ -49,6 +51,24 @@ ReadStatus readWholeFile(const fs::path &path, std::uintmax_t limit, std::string
     return ReadStatus::Ok;
 }
 
+// The line a byte of the text stands on, from 1.
+int lineOf(std::string_view text, std::size_t offset)
+{
+    int line = 1;
+    text::LineReader reader(text.substr(0, offset));
+    reader.next();
+    while (reader.next())
+        ++line;
+    return line;
+}
+
+// A file name as the quiz compares it: in upper case, accents kept. A name
+// on disk that is not UTF-8 was written by a Windows-1252 system.
+std::string comparableName(const std::string &name)
+{
+    return toUpper(encoding::isValidUtf8(name) ? name : encoding::cp1252ToUtf8(name));
+}
+
 std::string upperAscii(std::string s)
 {
     for (char &c : s)
@@ -63,7 +83,15 @@ QuestionnaireLoad parseQuestionnaire(std::string_view bytes)
     if (bytes.size() > kMaxQuestionnaireBytes)
         return failure(LoadProblem::TooLarge, 0,
                        "fichier trop volumineux pour être un questionnaire (plus de 16 Mo)");
-    const std::vector<std::string> lines = splitLines(decodeText(bytes));
+    const std::string text = decodeText(bytes);
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        return failure(
+            LoadProblem::NulCharacter, lineOf(text, nul),
+            "le fichier contient un caractère nul (octet 0) : ce n'est pas un texte que le jeu "
+            "sait lire ; enregistrez-le en UTF-8 (ou en UTF-16 avec sa marque d'ordre des octets)");
+    std::vector<std::string> lines;
+    for (const std::string_view line : text::splitLines(text))
+        lines.emplace_back(line);
     if (lines.empty())
         return failure(LoadProblem::Empty, 1, "fichier vide : il n'a même pas sa ligne de titre");
 
@@ -123,25 +151,27 @@ fs::path resolvePicture(const std::string &line, const fs::path &folder)
     if (line.empty()) return {};
     std::string name = line;
     std::replace(name.begin(), name.end(), '\\', '/');
-    fs::path path(name);
-    if (path.is_relative()) path = folder / path;
+    const fs::path written(name);
+    const fs::path path = written.is_relative() ? folder / written : written;
     std::error_code ec;
     if (fs::exists(path, ec)) return path;
 
-    // Walk the relative part component by component, matching names without regard to case.
-    fs::path found = fs::path(name).is_relative() ? folder : fs::path("/");
-    for (const fs::path &part : fs::path(name).relative_path()) {
-        const std::string wanted = upperAscii(part.string());
-        fs::path match;
-        for (fs::directory_iterator it(found, ec), end; !ec && it != end; it.increment(ec)) {
-            if (upperAscii(it->path().filename().string()) == wanted) {
-                match = it->path();
-                break;
-            }
+    // Walk the name part by part; a part missing as written is matched
+    // against the folder's entries without regard to letter case, accented
+    // letters included ("Église.PNG" finds "église.png").
+    fs::path found = written.is_relative() ? folder : written.root_path();
+    for (const fs::path &part : written.relative_path()) {
+        if (fs::exists(found / part, ec)) {
+            found /= part;
+            continue;
         }
-        if (match.empty())
+        const std::string wanted = comparableName(part.string());
+        std::vector<fs::path> matches;
+        for (fs::directory_iterator it(found, ec), end; !ec && it != end; it.increment(ec))
+            if (comparableName(it->path().filename().string()) == wanted) matches.push_back(it->path());
+        if (matches.empty())
             return path; // keep the name as written: loading it fails and the question shows no picture
-        found = match;
+        found = *std::min_element(matches.begin(), matches.end());
     }
     return found;
 }
@@ -155,8 +185,11 @@ std::string afficheaide(const std::vector<fs::path> &folders)
         if (status != ReadStatus::Ok)
             return std::string("Le fichier d'aide « ") + kHelpFileName + " » ne peut pas être lu.";
         std::string text;
-        for (const std::string &line : splitLines(decodeText(bytes)))
-            text += line + "\n";
+        const std::string decoded = decodeText(bytes);
+        for (const std::string_view line : text::splitLines(decoded)) {
+            text += line;
+            text += '\n';
+        }
         return text;
     }
     return std::string("Le fichier d'aide « ") + kHelpFileName +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,7 +36,8 @@ enum class LoadProblem {
     Empty,
     EndsInsideGroup,
     TrailingEmptyLines,
-    TooManyQuestions
+    TooManyQuestions,
+    NulCharacter
 };
 
 struct QuestionnaireLoad {
@@ -47,7 +49,9 @@ struct QuestionnaireLoad {
     bool ok() const { return problem == LoadProblem::None; }
 };
 
-// Reads a questionnaire from the bytes of its file (UTF-8 or Windows-1252, CR LF or LF).
+// Reads a questionnaire from the bytes of its file (UTF-8, Windows-1252 or
+// UTF-16 with its byte order mark; CR LF, LF or CR). A text that still holds
+// a NUL character (a UTF-16 file without its mark, a binary file) is refused.
 QuestionnaireLoad parseQuestionnaire(std::string_view bytes);
 
 // Reads the questionnaire file at path; nothing stays open afterwards.
@@ -56,7 +60,8 @@ QuestionnaireLoad chargefichier(const std::filesystem::path &nomfich);
 // A picture line as a path: "\" separators become "/", a relative name is
 // taken from the given folder; an empty line gives an empty path. When the
 // exact name is missing, a file whose name differs only in letter case is
-// used (questionnaires written on systems that ignore case).
+// used (questionnaires written on systems that ignore case), accented
+// letters included; a name as written wins over one that differs in case.
 std::filesystem::path resolvePicture(const std::string &line, const std::filesystem::path &folder);
 
 inline constexpr const char *kHelpFileName = "enigmoaide.txt";

@@ -1,19 +1,35 @@
-#include "quizengine.h"
+#include "core/quizengine.h"
 
-#include "numbers.h"
-#include "text.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "encoding/encoding.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace enigmo {
 
+using encoding::codepointCount;
+using encoding::fromCodepoints;
+using encoding::toCodepoints;
+
 std::string normalise(std::string_view text)
 {
     std::u32string out;
     for (char32_t c : toCodepoints(text))
         if (c != U' ') out += upperCodepoint(c);
-    return toUtf8(out);
+    return fromCodepoints(out);
+}
+
+bool answerIsBlank(std::string_view answer)
+{
+    for (const char32_t c : toCodepoints(normalise(answer))) {
+        const bool blank = c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' || c == 0x85 ||
+                           c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 ||
+                           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+        if (!blank) return false;
+    }
+    return true;
 }
 
 QuizEngine::QuizEngine(RandomSource &random, std::string decimalSeparator)
@@ -135,6 +151,10 @@ std::optional<std::string> QuizEngine::confirmFile()
 
 void QuizEngine::loadQuestionnaire(Questionnaire questionnaire, std::filesystem::path nomfich)
 {
+    // A new questionnaire starts a new session, as after "Fin": nothing of
+    // the previous one (question number, drawn set, attempt, score, a
+    // question on screen) may point into the new one.
+    endQuiz();
     m_state.questionnaire = std::move(questionnaire);
     m_state.nomfich = std::move(nomfich);
     m_state.loaded = m_state.nomfich;
@@ -201,6 +221,11 @@ std::string QuizEngine::selectedFileName() const
 
 void QuizEngine::nextQuestion()
 {
+    // The frames close: a questionnaire or a delay chosen while a question
+    // is on screen would change the quiz under the player's feet.
+    m_view.cadfichier.visible = false;
+    m_view.cadoptions.visible = false;
+    m_view.cadaide.visible = false;
     m_view.Comoptions.visible = false;
     m_view.Comfichier.visible = false;
     m_view.Comfin.visible = true;
@@ -283,7 +308,7 @@ void QuizEngine::preparereponse()
     m_state.bon = normalise(m_state.bon);
     std::u32string hint(codepointCount(m_state.bon), U'-');
     if (!hint.empty()) hint[0] = toCodepoints(m_state.bon)[0];
-    m_state.motindic = toUtf8(hint);
+    m_state.motindic = fromCodepoints(hint);
     m_view.Texreponse.visible = true;
     focus("Texreponse");
     m_view.Comvalrep.visible = true;
@@ -351,14 +376,14 @@ void QuizEngine::reponsefausse()
     };
     if (m_state.e == 2) reveal(length);
     if (m_state.e > 2) reveal(toInt16HalfEven(2 + (length - 2) * m_random.next()));
-    m_state.motindic = toUtf8(hint);
+    m_state.motindic = fromCodepoints(hint);
 
     std::u32string spaced;
     for (char32_t c : hint) {
         spaced += c;
         spaced += U' ';
     }
-    m_state.motindic2 = toUtf8(spaced);
+    m_state.motindic2 = fromCodepoints(spaced);
     m_view.etcetait.text = m_state.motindic2;
 
     ++m_state.e;

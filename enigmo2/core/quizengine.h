@@ -5,9 +5,9 @@
 // and chance comes from the injected RandomSource.
 #pragma once
 
-#include "questionnaire.h"
-#include "quizview.h"
-#include "random.h"
+#include "core/questionnaire.h"
+#include "core/quizview.h"
+#include "core/random.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +19,10 @@ namespace enigmo {
 
 // Upper case without any space (U+0020): what answers are compared on.
 std::string normalise(std::string_view text);
+
+// True when nothing visible is left of an expected answer once normalised
+// (it is empty, or only tabs, no-break spaces and the like): nobody can type it.
+bool answerIsBlank(std::string_view answer);
 
 struct QuizState {
     Questionnaire questionnaire; // commentaire, QuestionStore, nq, nombredonnees
@@ -74,7 +78,7 @@ class QuizEngine {
     void setDelay();                     // "O.K." of the delay frame
     void openHelp(std::string helpText); // "Aide...", with the text afficheaide gave
     void closeHelp();                    // "Vu"
-    void nextQuestion();                 // "Suite..."
+    void nextQuestion();                 // "Suite..."; closes the file, delay and help frames
     void editAnswer(std::string text);
     void validereponse(); // "Valide", Enter in the answer box, expiry
     void tick();          // every 900 ms while the countdown runs
@@ -83,6 +87,8 @@ class QuizEngine {
     // The steps the events are made of.
     void initvaleurs();
     void initpartie();
+    // Starts a new session on the questionnaire (the previous one's question
+    // number, drawn set, attempt and score are dropped), then the loading steps.
     void loadQuestionnaire(Questionnaire questionnaire, std::filesystem::path nomfich);
     void posequestion();
     void tirequestion();

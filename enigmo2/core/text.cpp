@@ -1,67 +1,16 @@
-#include "text.h"
+#include "core/text.h"
+
+#include "encoding/encoding.h"
 
 namespace enigmo {
 
 std::string decodeText(std::string_view bytes)
 {
+    if (const auto order = encoding::utf16ByteOrder(bytes); order != encoding::Utf16Order::None)
+        return encoding::utf16ToUtf8(bytes.substr(2), order);
     bytes = encoding::withoutUtf8Bom(bytes);
-    if (isValidUtf8(bytes)) return std::string(bytes);
-    return windows1252ToUtf8(bytes);
-}
-
-std::vector<std::string> splitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-        ++i;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
-std::u32string toCodepoints(std::string_view utf8)
-{
-    // Callers hold decoded text, so the bytes are valid UTF-8; a stray byte
-    // is still taken as one code point rather than read past the end.
-    std::u32string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-        if (i + extra >= utf8.size()) extra = 0;
-        char32_t cp = extra == 0 ? b0 : (b0 & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out += cp;
-        i += extra + 1;
-    }
-    return out;
-}
-
-std::string toUtf8(std::u32string_view codepoints)
-{
-    std::string out;
-    out.reserve(codepoints.size());
-    for (char32_t cp : codepoints)
-        encoding::appendUtf8(out, cp);
-    return out;
-}
-
-std::size_t codepointCount(std::string_view utf8)
-{
-    std::size_t n = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
+    if (encoding::isValidUtf8(bytes)) return std::string(bytes);
+    return encoding::cp1252ToUtf8(bytes);
 }
 
 char32_t upperCodepoint(char32_t c)
@@ -93,10 +42,10 @@ char32_t upperCodepoint(char32_t c)
 
 std::string toUpper(std::string_view utf8)
 {
-    std::u32string cps = toCodepoints(utf8);
+    std::u32string cps = encoding::toCodepoints(utf8);
     for (char32_t &c : cps)
         c = upperCodepoint(c);
-    return toUtf8(cps);
+    return encoding::fromCodepoints(cps);
 }
 
 } // namespace enigmo

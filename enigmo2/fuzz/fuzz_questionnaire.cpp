@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the questionnaire reader and, when they make a
 // playable file, plays a few questions of it with typed answers taken from
-// the same bytes.
-#include "questionnaire.h"
-#include "quizengine.h"
-#include "text.h"
+// the same bytes; halfway, a questionnaire made of the second half of the
+// bytes is loaded over the one in play.
+#include "core/questionnaire.h"
+#include "core/quizengine.h"
+#include "core/text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     enigmo::QuizEngine engine(random, ",");
     engine.start();
     engine.loadQuestionnaire(load.questionnaire, "/nowhere/fuzz.enq");
+    const enigmo::QuestionnaireLoad second = enigmo::parseQuestionnaire(bytes.substr(size / 2));
     for (int step = 0; step < 12 && engine.view().Comsuite.visible; ++step) {
+        if (step == 3 && second.ok() && second.questionnaire.nq <= 50)
+            engine.loadQuestionnaire(second.questionnaire, "/nowhere/second.enq");
         engine.nextQuestion();
         if (!engine.view().Comvalrep.visible) break;
         engine.editAnswer(std::string(bytes.substr(static_cast<std::size_t>(step) % (size + 1))));

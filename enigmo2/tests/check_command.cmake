@@ -31,6 +31,20 @@ run_check(0 "ligne 5 : avertissement : l'image « images/absente.png » de la qu
           ${WORK}/bon.enq)
 run_check(1 "coupe.enq: ligne 5 : la question 2 est incomplète[^\n]*\n[^\n]*vide.enq: ligne 1 : fichier vide[^\n]*\n[^\n]*absent.enq: fichier introuvable\n$"
           ${WORK}/coupe.enq ${WORK}/vide.enq ${WORK}/absent.enq)
+# The same questionnaire in UTF-8 and in UTF-16 of both byte orders, with
+# and without a final line break, gives the same count.
+foreach(twin utf8 utf16le utf16le-sans-fin utf16be utf16be-sans-fin)
+  run_check(0 "^[^\n]*jumeaux-${twin}.enq: 3 questions\n$" ${DATA}/jumeaux-${twin}.enq)
+endforeach()
+
+# Text still holding NUL characters is refused, with the line it stands on.
+run_check(1 "octet-nul.enq: ligne 6 : le fichier contient un caractère nul \\(octet 0\\)[^\n]*\n[^\n]*utf16-sans-marque.enq: ligne 1 : le fichier contient un caractère nul[^\n]*\n$"
+          ${DATA}/octet-nul.enq ${DATA}/utf16-sans-marque.enq)
+
+# Answers nobody can type are warnings; one question is said in the singular.
+run_check(0 "^[^\n]*reponses-blanches.enq: ligne 4 : avertissement : la réponse de la question 1 est vide ou faite de blancs : personne ne pourra la taper\n[^\n]*: ligne 7 : [^\n]*question 2 [^\n]*\n[^\n]*: ligne 13 : [^\n]*question 4 [^\n]*\n[^\n]*reponses-blanches.enq: 4 questions\n[^\n]*une.enq: 1 question\n$"
+          ${DATA}/reponses-blanches.enq ${DATA}/une.enq)
+
 execute_process(COMMAND ${ENIGMO2} --help RESULT_VARIABLE status OUTPUT_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT output MATCHES "^Utilisation : enigmo2")
   message(FATAL_ERROR "--help: status ${status}\n${output}")

@@ -1,7 +1,7 @@
 // A chance source for tests: returns the given values in turn, over and over.
 #pragma once
 
-#include "random.h"
+#include "core/random.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,9 +1,9 @@
 // Plays short questionnaires through the real quiz window, offscreen.
-#include "form1.h"
-#include "picturearea.h"
-#include "prompts.h"
-#include "quizengine.h"
+#include "core/quizengine.h"
 #include "scriptedrandom.h"
+#include "testing/scriptedprompts.h"
+#include "ui/form1.h"
+#include "ui/picturearea.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -21,25 +21,6 @@
 #include <memory>
 
 namespace {
-
-class ScriptedPrompts final : public Prompts {
-  public:
-    bool askYesNo(const QString &title, const QString &text) override
-    {
-        asked << title + QLatin1Char('|') + text;
-        const bool answer = answers.empty() ? false : answers.front();
-        if (!answers.empty()) answers.pop_front();
-        return answer;
-    }
-    void inform(const QString &title, const QString &text) override
-    {
-        informed << title + QLatin1Char('|') + text;
-    }
-
-    std::deque<bool> answers;
-    QStringList asked;
-    QStringList informed;
-};
 
 bool hasColourInRows(const QImage &image, const QColor &colour, int top, int bottom)
 {
@@ -116,7 +97,7 @@ class Form1Test : public QObject {
 
     void cleanup()
     {
-        m_prompts->answers = {true};
+        m_prompts->yesNoAnswers = {true};
         m_form->close();
         m_form.reset();
     }
@@ -206,8 +187,8 @@ class Form1Test : public QObject {
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentRow(), 1);
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(m_prompts->informed.size(), 1);
-        QVERIFY(m_prompts->informed.front().contains(QStringLiteral("la question 1 est incomplète")));
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QVERIFY(m_prompts->messages.front().contains(QStringLiteral("la question 1 est incomplète")));
         QVERIFY(visible("cadfichier")); // back to the file choice
         QVERIFY(!visible("Comsuite"));
 
@@ -251,14 +232,53 @@ class Form1Test : public QObject {
 
     void closingAsksFirst()
     {
-        m_prompts->answers = {false};
+        m_prompts->yesNoAnswers = {false};
         QVERIFY(!m_form->close());
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_prompts->asked,
+        QCOMPARE(m_prompts->questions,
                  QStringList{QStringLiteral("Attention|Voulez-vous vraiment sortir du programme ?")});
-        m_prompts->answers = {true};
+        m_prompts->yesNoAnswers = {true};
         QVERIFY(m_form->close());
         QVERIFY(!m_form->isVisible());
+    }
+
+    void framesCloseAtTheNextQuestionAndALoadStartsAfresh()
+    {
+        writeFile(QStringLiteral("zz-court.enq"), "Court\r\n\r\nUne seule question ?\r\nOui\r\n");
+        click("Comfichier");
+        click("Comvalfich"); // capitales.enq
+        click("Comoptions");
+        click("Comaide");
+        click("Comfichier");
+        QVERIFY(m_engine->view().cadoptions.visible); // inside the hidden picture area
+        QVERIFY(visible("cadaide") && visible("cadfichier"));
+
+        click("Comsuite");
+        QVERIFY(!visible("cadfichier") && !visible("cadaide") && !m_engine->view().cadoptions.visible);
+        QVERIFY(visible("Picture1") && visible("etquestion") && visible("Texreponse"));
+        for (const char *wrong : {"Lyon", "Nice", "Lille", "Brest"})
+            typeAnswer(QString::fromLatin1(wrong));
+        QVERIFY(labelText("etcetait").startsWith(QStringLiteral("C'était : ")));
+
+        // A load reaching the window while the answer is shown (the file list
+        // takes Enter) starts a new session on the shorter questionnaire.
+        auto *list = control<QListWidget>("Fichier1");
+        list->setCurrentRow(2);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(labelText("Labeletat"), QStringLiteral("zz-court.enq"));
+        QCOMPARE(labelText("etscore"), QStringLiteral("0"));
+        QVERIFY(visible("Comsuite") && !visible("Texreponse") && !visible("etquestion"));
+        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("minchrono"))->isActive());
+
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("Une seule question ?"));
+        typeAnswer(QStringLiteral("oui"));
+        QCOMPARE(labelText("etscore"), QStringLiteral("01,0  /  1"));
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("FIN du Questionnaire !"));
+        click("Comfin");
+        QVERIFY(visible("Comfichier"));
+        QFile::remove(m_dir.filePath(QStringLiteral("zz-court.enq")));
     }
 };
 

@@ -1,40 +1,29 @@
-#include "questionnaire.h"
+#include "core/questionnaire.h"
+
+#include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 using namespace enigmo;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-  public:
-    TempFolder()
-    {
-        m_path =
-            fs::temp_directory_path() / ("enigmo2-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
+// The UTF-16 bytes of a text, with the byte order mark of their order.
+std::string utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
     }
-    ~TempFolder() { fs::remove_all(m_path); }
-    const fs::path &path() const { return m_path; }
-    fs::path write(const std::string &name, const std::string &bytes) const
-    {
-        const fs::path p = m_path / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-  private:
-    fs::path m_path;
-};
+    return bytes;
+}
 
 } // namespace
 
@@ -55,7 +44,7 @@ TEST(Questionnaire, ReadsGroupsOfThreeLines)
     EXPECT_EQ(q.answerOf(2), "Rome");
 }
 
-TEST(Questionnaire, AcceptsEveryLineEndAndBothEncodings)
+TEST(Questionnaire, AcceptsEveryLineEndAndEncoding)
 {
     struct Case {
         std::string bytes;
@@ -65,6 +54,8 @@ TEST(Questionnaire, AcceptsEveryLineEndAndBothEncodings)
         {"G\xC3\xA9o\n\nO\xC3\xB9 ?\n\xC3\x89t\xC3\xA9\n", "UTF-8, LF"},
         {"\xEF\xBB\xBFG\xC3\xA9o\r\n\r\nO\xC3\xB9 ?\r\n\xC3\x89t\xC3\xA9\r\n",
          "UTF-8 with a byte-order mark"},
+        {utf16(u"Géo\r\n\r\nOù ?\r\nÉté\r\n", false), "UTF-16 little-endian, CR LF"},
+        {utf16(u"Géo\r\n\r\nOù ?\r\nÉté", true), "UTF-16 big-endian, last line without its end"},
     };
     for (const Case &c : cases) {
         const QuestionnaireLoad load = parseQuestionnaire(c.bytes);
@@ -72,6 +63,26 @@ TEST(Questionnaire, AcceptsEveryLineEndAndBothEncodings)
         EXPECT_EQ(load.questionnaire.commentaire, "Géo") << c.what;
         EXPECT_EQ(load.questionnaire.questionOf(1), "Où ?") << c.what;
         EXPECT_EQ(load.questionnaire.answerOf(1), "Été") << c.what;
+    }
+}
+
+TEST(Questionnaire, RefusesTextThatStillHoldsNulCharacters)
+{
+    struct Case {
+        std::string bytes;
+        int line;
+        const char *what;
+    } const cases[] = {
+        {"T\0i\0t\0r\0e\0\r\0\n\0"s, 1, "UTF-16 without its byte order mark"},
+        {"Titre\r\n\r\nQuestion\0 ?\r\nR\r\n"s, 3, "a stray NUL byte"},
+        {utf16(u"T\r\n\r\nQ ?\r\nR\0\r\n"s, true), 4, "a NUL character in UTF-16"},
+    };
+    for (const Case &c : cases) {
+        const QuestionnaireLoad load = parseQuestionnaire(c.bytes);
+        EXPECT_EQ(load.problem, LoadProblem::NulCharacter) << c.what;
+        EXPECT_EQ(load.line, c.line) << c.what;
+        EXPECT_NE(load.message.find("caractère nul"), std::string::npos) << load.message;
+        EXPECT_EQ(load.questionnaire.nq, 0) << c.what;
     }
 }
 
@@ -160,6 +171,22 @@ TEST(Questionnaire, PicturePaths)
         << "names written where case does not matter";
     EXPECT_EQ(resolvePicture((dir.path() / "photo.png").string(), "/elsewhere"), dir.path() / "photo.png");
     EXPECT_EQ(resolvePicture("absent.gif", dir.path()), dir.path() / "absent.gif");
+}
+
+TEST(Questionnaire, PictureNamesMatchWhateverTheCaseOfAccentedLetters)
+{
+    TempFolder dir;
+    dir.write("Images/église.png", "x");
+    dir.write("\xC9t\xE9.bmp", "x"); // a name written on disk in Windows-1252
+    dir.write("Photo.png", "x");
+    dir.write("photo.png", "x");
+    EXPECT_EQ(resolvePicture("images\\Église.PNG", dir.path()), dir.path() / "Images/église.png");
+    EXPECT_EQ(resolvePicture("ÉTÉ.BMP", dir.path()), dir.path() / "\xC9t\xE9.bmp");
+    EXPECT_EQ(resolvePicture("photo.png", dir.path()), dir.path() / "photo.png") << "the exact name wins";
+    EXPECT_EQ(resolvePicture("Photo.png", dir.path()), dir.path() / "Photo.png") << "the exact name wins";
+    EXPECT_EQ(resolvePicture("PHOTO.PNG", dir.path()), dir.path() / "Photo.png") << "the first of the others";
+    EXPECT_EQ(resolvePicture("eglise.png", dir.path() / "Images"), dir.path() / "Images/eglise.png")
+        << "an accent left out is another name";
 }
 
 TEST(Questionnaire, HelpTextFromTheFirstFolderThatHasIt)

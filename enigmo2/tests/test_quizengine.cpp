@@ -1,4 +1,4 @@
-#include "quizengine.h"
+#include "core/quizengine.h"
 #include "scriptedrandom.h"
 
 #include <gtest/gtest.h>
@@ -435,4 +435,61 @@ TEST(QuizEngine, FramesAndFileChoice)
     EXPECT_TRUE(engine.view().cadfichier.visible);
     EXPECT_FALSE(engine.state().ouifichierchoisi);
     EXPECT_EQ(engine.state().indfich, 1);
+}
+
+TEST(QuizEngine, NextQuestionClosesTheFrames)
+{
+    Quiz quiz({"Un", "Deux"});
+    quiz.engine.openFileFrame("/data", {"quiz.enq"});
+    quiz.engine.openDelayFrame();
+    quiz.engine.openHelp("Aide");
+    ASSERT_TRUE(quiz.view().cadfichier.visible && quiz.view().cadoptions.visible &&
+                quiz.view().cadaide.visible);
+    quiz.engine.nextQuestion();
+    const QuizView &v = quiz.view();
+    EXPECT_FALSE(v.cadfichier.visible || v.cadoptions.visible || v.cadaide.visible);
+    EXPECT_TRUE(v.Picture1.visible && v.etquestion.visible && v.Texreponse.visible);
+}
+
+TEST(QuizEngine, LoadingAQuestionnaireStartsANewSession)
+{
+    Quiz quiz({"a1", "a2", "a3", "a4", "a5"});
+    quiz.random.script({0.9, 0.7}); // question 5, then question 4
+    quiz.engine.nextQuestion();
+    quiz.answer(quiz.rightAnswer());
+    quiz.engine.nextQuestion();
+    for (const char *typed : {"w", "x", "y", "z"})
+        quiz.answer(typed); // question 4's answer is shown: it would be asked again
+    ASSERT_EQ(quiz.state().alea, 4);
+    ASSERT_FALSE(quiz.state().ouitrouve);
+
+    // Loaded twice while the countdown of a question runs: each time nothing
+    // of the session before is left.
+    for (const char *answer : {"Seul", "Unique"}) {
+        quiz.engine.openFileFrame("/data", {"court.enq", "quiz.enq"});
+        quiz.engine.loadQuestionnaire(makeQuestionnaire({answer}), "/data/court.enq");
+        const QuizState &s = quiz.state();
+        const QuizView &v = quiz.view();
+        EXPECT_EQ(s.q, 1);
+        EXPECT_EQ(s.qav, "  ");
+        EXPECT_EQ(s.e, 1);
+        EXPECT_TRUE(s.ouitrouve);
+        EXPECT_EQ(s.note, 0);
+        EXPECT_EQ(v.etscore.text, "0");
+        EXPECT_EQ(v.Labeletat.text, "court.enq");
+        EXPECT_FALSE(v.minchrono || v.etquestion.visible || v.Texreponse.visible || v.etcetait.visible ||
+                     v.eterreur.visible || v.Comvalrep.visible);
+        EXPECT_TRUE(v.Comsuite.visible && v.Comfichier.visible && v.Comoptions.visible && v.Comaide.visible);
+    }
+
+    quiz.random.script({0.5});
+    quiz.engine.nextQuestion();
+    EXPECT_EQ(quiz.state().alea, 1);
+    EXPECT_EQ(quiz.view().etquestion.text, "Question 1 ?");
+    EXPECT_EQ(quiz.view().Labeletat.text,
+              "court.enq  /  1 quests. / Quest. no  1 / Délai :  30 Sec.    /  1er Essai.");
+    quiz.answer("unique");
+    EXPECT_EQ(quiz.view().etscore.text, "01,0  /  1");
+    quiz.engine.nextQuestion();
+    EXPECT_EQ(quiz.view().etquestion.text, "FIN du Questionnaire !");
 }

@@ -1,12 +1,14 @@
-#include "numbers.h"
-#include "quizengine.h"
-#include "text.h"
+#include "core/numbers.h"
+#include "core/quizengine.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 
 using namespace enigmo;
 
-TEST(Text, DecodesUtf8AndWindows1252)
+// Which decoding a file gets; the code pages themselves are tested with the
+// shared encodings.
+TEST(Text, DecodesUtf16Utf8AndWindows1252)
 {
     struct Case {
         std::string bytes;
@@ -21,28 +23,13 @@ TEST(Text, DecodesUtf8AndWindows1252)
         {"\xC3", "\xC3\x83", "a lone lead byte is not UTF-8"},
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", "an encoded surrogate is not UTF-8"},
         {"\xC0\xAF", "\xC3\x80\xC2\xAF", "an overlong form is not UTF-8"},
+        {std::string("\xFF\xFEG\0\xE9\0o\0", 8), "G\xC3\xA9o", "UTF-16 little-endian with its mark"},
+        {std::string("\xFE\xFF\0G\0\xE9\0o", 8), "G\xC3\xA9o", "UTF-16 big-endian with its mark"},
+        {std::string("G\0\xE9\0", 4), std::string("G\0\xC3\xA9\0", 5),
+         "UTF-16 without its mark keeps its NUL bytes (the reader refuses them)"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(decodeText(c.bytes), c.expected) << c.what;
-}
-
-TEST(Text, SplitsOnEveryLineEnd)
-{
-    struct Case {
-        std::string text;
-        std::vector<std::string> lines;
-    } const cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"a\rb\r", {"a", "b"}},
-        {" a \r\n\tb", {" a ", "\tb"}},
-        {"\r\n", {""}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
 }
 
 TEST(Text, UpperCaseKeepsAccents)
@@ -72,6 +59,25 @@ TEST(Text, NormaliseRemovesOnlyBlanksAndUpperCases)
     };
     for (const Case &c : cases)
         EXPECT_EQ(normalise(c.in), c.out) << c.in;
+}
+
+TEST(Text, BlankAnswersCannotBeTyped)
+{
+    struct Case {
+        const char *answer;
+        bool blank;
+    } const cases[] = {
+        {"", true},
+        {"   ", true},
+        {"\t", true},
+        {" \xC2\xA0 ", true}, // no-break space
+        {"\xE2\x80\xAF", true},
+        {"a", false},
+        {" . ", false},
+        {"\t0", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(answerIsBlank(c.answer), c.blank) << '"' << c.answer << '"';
 }
 
 TEST(Numbers, SignedAndPlainForms)

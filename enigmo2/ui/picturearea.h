@@ -8,10 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-// Reads a picture file: BMP, PNG, JPEG, GIF (first frame) or SVG. A null
-// image when it cannot be loaded; error then says why, in French.
-QImage loadPictureFile(const QString &path, QString *error = nullptr);
-
 class PictureArea : public QWidget {
   public:
     explicit PictureArea(QWidget *parent = nullptr);

@@ -1,11 +1,11 @@
-#include "prompts.h"
+#include "widgets/prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,13 +29,21 @@ std::optional<QString> QtPrompts::askText(const QString &title, const QString &t
     return dialog.textValue();
 }
 
+bool QtPrompts::askYesNo(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, owner(m_parent));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtPrompts::inform(const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner(m_parent));
     box.exec();
 }
 
-std::optional<QString> QtPrompts::askSaveFile(const QString &title, const QString &proposed, const QString &filters)
+std::optional<QString> QtPrompts::askSaveFile(const QString &title, const QString &proposed,
+                                              const QString &filters)
 {
     QFileDialog dialog(owner(m_parent), title, QFileInfo(proposed).absolutePath(), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -46,7 +54,8 @@ std::optional<QString> QtPrompts::askSaveFile(const QString &title, const QStrin
     QString path = dialog.selectedFiles().constFirst();
     if (QFileInfo(path).suffix().isEmpty()) {
         // "Image PNG (*.png)" gives ".png".
-        const auto match = QRegularExpression(QStringLiteral("\\*(\\.[A-Za-z0-9]+)")).match(dialog.selectedNameFilter());
+        const auto match =
+            QRegularExpression(QStringLiteral("\\*(\\.[A-Za-z0-9]+)")).match(dialog.selectedNameFilter());
         if (match.hasMatch()) path += match.captured(1);
     }
     return path;

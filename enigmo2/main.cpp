@@ -1,21 +1,20 @@
 // enigmo2: a quiz over questionnaire files. Without arguments it opens the
 // quiz window in the working folder; "--check" serves authors of
 // questionnaires from the command line.
-#include "checkcommand.h"
-#include "form1.h"
-#include "prompts.h"
-#include "quizengine.h"
-#include "random.h"
+#include "core/quizengine.h"
+#include "core/random.h"
+#include "ui/checkcommand.h"
+#include "ui/form1.h"
+#include "widgets/prompts.h"
+#include "widgets/translations.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstring>
 
@@ -95,10 +94,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("enigmo2"));
     QApplication::setApplicationVersion(QLatin1String(kVersion));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    installFrenchQtTranslations(app);
 
     enigmo::ClockRandom random;
     enigmo::QuizEngine engine(random, QLocale().decimalPoint().toStdString());

@@ -1,6 +1,6 @@
-#include "textcodec.h"
+#include "text/lines.h"
 
-namespace kinetrope {
+namespace text {
 
 std::optional<std::string_view> LineReader::next()
 {
@@ -27,4 +27,4 @@ std::vector<std::string_view> splitLines(std::string_view text)
     return lines;
 }
 
-} // namespace kinetrope
+} // namespace text

@@ -3,7 +3,7 @@
 // copies the engine's view back onto the controls.
 #pragma once
 
-#include "quizengine.h"
+#include "core/quizengine.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "form1.h"
+#include "ui/form1.h"
 
-#include "appfonts.h"
-#include "picturearea.h"
-#include "prompts.h"
+#include "ui/picturearea.h"
+#include "widgets/prompts.h"
+#include "widgets/windowfont.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,7 +33,7 @@ template <typename W> W *make(QWidget *parent, const char *name, int left, int t
 {
     auto *widget = new W(parent);
     widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    widget->setGeometry(twipsRect(left, top, width, height));
     return widget;
 }
 
@@ -109,7 +109,7 @@ QIcon quizIcon()
     painter.setPen(QPen(QColor(0, 120, 0), 3));
     painter.drawRoundedRect(QRectF(3, 3, 58, 58), 12, 12);
     painter.setPen(kRed);
-    QFont font = windowFont(QStringLiteral("Arial"), 30, true);
+    QFont font = windowFont(QStringLiteral("Arial"), 30, {.bold = true});
     font.setPixelSize(46);
     painter.setFont(font);
     painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("?"));
@@ -176,21 +176,21 @@ void Form1::build()
     Comvuaide = button(cadaide, "Comvuaide", 2400, 3840, 495, 375, QStringLiteral("Vu"));
 
     etquestion = label(this, "etquestion", 360, 4920, 7335, 615, QStringLiteral("Question..."), kBlue,
-                       windowFont(QStringLiteral("Arial"), 12, true));
+                       windowFont(QStringLiteral("Arial"), 12, {.bold = true}));
     etscore = label(this, "etscore", 8400, 4920, 1455, 495, QStringLiteral("00"), kBlue,
                     windowFont(QStringLiteral("Arial"), 14.25));
     Texreponse = make<QLineEdit>(this, "Texreponse", 360, 5640, 5655, 375);
     Texreponse->setText(QStringLiteral("Ta Réponse ..."));
-    Texreponse->setFont(windowFont(QStringLiteral("Arial"), 12, true));
+    Texreponse->setFont(windowFont(QStringLiteral("Arial"), 12, {.bold = true}));
     {
         QPalette palette = systemPalette();
         palette.setColor(QPalette::Text, kDarkGreen);
         Texreponse->setPalette(palette);
     }
     etsec = label(this, "etsec", 8520, 5640, 1215, 375, QStringLiteral("0"), kDarkGreen,
-                  windowFont(QStringLiteral("MS Sans Serif"), 12, true));
+                  windowFont(QStringLiteral("MS Sans Serif"), 12, {.bold = true}));
     etcetait = label(this, "etcetait", 360, 6240, 5655, 375, QStringLiteral("C'était ..."), kRed,
-                     windowFont(QStringLiteral("MS Sans Serif"), 12, true));
+                     windowFont(QStringLiteral("MS Sans Serif"), 12, {.bold = true}));
     eterreur = label(this, "eterreur", 8040, 6360, 2415, 495, QStringLiteral("EXACT !"), kRed,
                      windowFont(QStringLiteral("Arial"), 14.25));
     Comsuite = button(this, "Comsuite", 1320, 6720, 1455, 495, QStringLiteral("Suite..."));
