@@ -3,9 +3,9 @@
 // example persons' fields.
 #pragma once
 
-#include "ephemeris.h"
-#include "recordstore.h"
-#include "studyinput.h"
+#include "astro/ephemeris.h"
+#include "records/recordstore.h"
+#include "study/studyinput.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // rules, the southern Moon and the sky of the day. Expected values are the
 // design's own worked examples, rounded as they were published; each case
 // says its rounding, which is its tolerance.
-#include "aspects.h"
-#include "bodies.h"
-#include "calendar.h"
-#include "chart.h"
-#include "ephemeris.h"
-#include "houses.h"
+#include "astro/aspects.h"
+#include "astro/bodies.h"
+#include "astro/calendar.h"
+#include "astro/chart.h"
+#include "astro/ephemeris.h"
+#include "astro/houses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Calendar and angle helpers. Reference day numbers: the proleptic
 // Gregorian ordinal (1 January of year 1 = 1) plus 365, computed here by an
 // independent days-from-civil count.
-#include "calendar.h"
+#include "astro/calendar.h"
 
 #include <gtest/gtest.h>
 

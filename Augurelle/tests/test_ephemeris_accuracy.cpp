@@ -1,11 +1,11 @@
 // The shipped ephemeris files against the reference ephemeris (Swiss
 // Ephemeris, analytical mode) over 1900-2100, through the program's own
 // reading of the records and its own computation of the positions.
-#include "bodies.h"
-#include "calendar.h"
-#include "ephemeris.h"
-#include "personfiles.h"
-#include "recordstore.h"
+#include "astro/bodies.h"
+#include "astro/calendar.h"
+#include "astro/ephemeris.h"
+#include "records/personfiles.h"
+#include "records/recordstore.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,15 @@
 // The main window, the title window and the about box, offscreen, with the
 // prompts answered by the test.
 #include "appshell.h"
-#include "examplepersons.h"
-#include "form1.h"
-#include "form5.h"
-#include "frmabout.h"
-#include "personfiles.h"
+#include "records/examplepersons.h"
+#include "ui/form1.h"
+#include "ui/form5.h"
+#include "ui/frmabout.h"
+#include "records/personfiles.h"
 #include "widgets/prompts.h"
 #include "windowtestkit.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QLockFile>
 #include <QMenuBar>
 #include <QTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -237,6 +239,200 @@ class WindowTests : public QObject {
         QCOMPARE(fieldText(*w, 6), QStringLiteral("07/03/1950"));
     }
 
+    void typingStateOffersNoStudyAndLeavesTheStudyInputAlone()
+    {
+        WriteExamplePersons(folder().toStdString());
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        clickLine(*w, 0);
+        child<QPushButton>(w.get(), "Command9")->click(); // Cartomancie: the spreads come on
+        child<QPushButton>(w.get(), "Command2")->click(); // Astrologie: the house systems show
+        const StudyInput marie = input;
+        child<QPushButton>(w.get(), "Command7")->click(); // Changer
+        child<QPushButton>(w.get(), "Command1")->click(); // Nouveau
+        for (const char *frame : {"Frame3", "Frame4"})
+            QVERIFY2(!child<QGroupBox>(w.get(), frame)->isVisible(), frame);
+        QVERIFY(!child<QRadioButton>(w.get(), "Option6")->isEnabled());
+        for (const char *off : {"Command2", "Command3", "Command4", "Command9"})
+            QVERIFY2(!enabled(*w, off), off);
+        typePerson(*w, kPaul);
+
+        // A cancelled prompt, or an answer other than O or N: the typing goes
+        // on and the study input is still Marie, whole.
+        for (const QVariant &answer : {QVariant(), QVariant(QStringLiteral("peut-être"))}) {
+            prompts.answers = {answer};
+            child<QPushButton>(w.get(), "Command6")->click();
+            QCOMPARE(input.lastName, marie.lastName);
+            QCOMPARE(input.positionText, marie.positionText);
+            QCOMPARE(input.dateLine, marie.dateLine);
+            QCOMPARE(input.recordNumber, 2);
+            QVERIFY(input.fromFile);
+            QVERIFY(enabled(*w, "Command6"));
+            QVERIFY(child<QGroupBox>(w.get(), "Frame2")->isVisible());
+            QCOMPARE(fieldText(*w, 1), QStringLiteral("Durand"));
+            QVERIFY(!enabled(*w, "Command2"));
+        }
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].contains(QStringLiteral("« O »")));
+    }
+
+    void disagreeingFilesAreSaidAndRebuiltOnRequest()
+    {
+        const int n = int(ExamplePersons().size());
+        for (const bool rebuild : {true, false}) {
+            reset();
+            WriteExamplePersons(folder().toStdString());
+            QFile ret(folder() + "/Augurel.ret");
+            QVERIFY(ret.open(QIODevice::ReadWrite));
+            QVERIFY(ret.resize(0)); // the label file lost
+            ret.close();
+            const QByteArray persons = [&] {
+                QFile f(folder() + "/Augurel.don");
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }();
+
+            StudyInput input;
+            ScriptedPrompts prompts;
+            prompts.answers = {rebuild ? QStringLiteral("O") : QStringLiteral("N")};
+            auto w = open(input, prompts);
+            QCOMPARE(prompts.asked.size(), 1);
+            QVERIFY(prompts.asked[0].contains(QStringLiteral("ne s'accordent pas")));
+            QVERIFY(prompts.asked[0].contains(QStringLiteral("en contient %1, dont aucune").arg(n)));
+            QCOMPARE(listLines(*w).size(), rebuild ? n : 0);
+            if (rebuild) QCOMPARE(listLines(*w).first(), QStringLiteral("Marie   "));
+
+            // A new person goes after every stored one, which all come back in the list.
+            child<QPushButton>(w.get(), "Command1")->click();
+            typePerson(*w, kPaul);
+            prompts.answers = {QStringLiteral("O"), QStringLiteral("Paul")};
+            child<QPushButton>(w.get(), "Command6")->click();
+            QCOMPARE(input.recordNumber, n + 2);
+            QFile don(folder() + "/Augurel.don");
+            QVERIFY(don.open(QIODevice::ReadOnly));
+            QCOMPARE(don.readAll().left(persons.size()), persons);
+            const QStringList lines = listLines(*w);
+            QCOMPARE(lines.size(), n + 1);
+            QCOMPARE(lines.first(), QStringLiteral("Marie   "));
+            QCOMPARE(lines.last(), QStringLiteral("Paul    "));
+            QVERIFY(w->files().persons->Survey().agree());
+        }
+    }
+
+    void damagedStoredPersonIsSaidAndCanBeCorrected()
+    {
+        WriteExamplePersons(folder().toStdString());
+        {
+            // Lucien's day of birth becomes 45.
+            QFile don(folder() + "/Augurel.don");
+            QVERIFY(don.open(QIODevice::ReadWrite));
+            QVERIFY(don.seek(2 * 132 + 87));
+            const float day = 45;
+            QVERIFY(don.write(reinterpret_cast<const char *>(&day), 4) == 4);
+        }
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        clickLine(*w, 1);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.messages[0].startsWith(QStringLiteral("La fiche « Lucien » (Lucien Martin) est abîmée : "
+                                                               "Date Naissance : « 45/07/1968 »")),
+                 qPrintable(prompts.messages[0]));
+        QCOMPARE(input.recordNumber, 0); // no study reads it
+        QVERIFY(input.lastName.empty());
+        for (const char *off : {"Command2", "Command3", "Command4", "Command9"})
+            QVERIFY2(!enabled(*w, off), off);
+        QCOMPARE(fieldText(*w, 6), QStringLiteral("45/07/1968"));
+
+        auto *date = child<QLineEdit>(w.get(), "Text6");
+        date->clear();
+        QTest::keyClicks(date, QStringLiteral("15/07/1968"));
+        child<QPushButton>(w.get(), "Command10")->click(); // Modifier
+        QCOMPARE(prompts.messages.size(), 1);
+        PersonRecord expected = ExamplePersons()[1].person;
+        expected.day = 15;
+        QCOMPARE(w->files().persons->ReadPerson(3), expected); // the extra names kept
+        QCOMPARE(input.recordNumber, 3);
+        QCOMPARE(input.motherMaidenName, std::string("Berthier"));
+        QVERIFY(enabled(*w, "Command2"));
+    }
+
+    void commandLineListsAndAddsPersonsAsTheWindowDoes()
+    {
+        // Six persons with accents (and one letter no file can hold) stored
+        // through the window.
+        const QStringList persons[] = {
+            {"Lefèvre", "Hélène", "Besançon", "47,15", "-6,02", "23/10/1982", "21,45", "Hélène"},
+            {"Müller", "Jürgen", "Köln", "50,56", "-6,57", "02/02/1960", "6,05", "Jürgen M"},
+            {"Œuvray", "Chloé", "Saint-Étienne", "45,26", "-4,23", "09/09/1999", "0", "Chloé"},
+            {"N'Diaye", "Aïssatou", "Dakar", "14,40", "17,26", "04/04/1985", "12", ""},
+            {"Tremblay", "Élise", "Québec", "46,49", "71,13", "15/08/1991", "17", "Élise Q."},
+            {"Petrović", "Đorđe", "Niš", "43,19", "-21,54", "31/12/1970", "23,59", "Đorđe"},
+        };
+        {
+            StudyInput input;
+            ScriptedPrompts prompts;
+            auto w = open(input, prompts);
+            for (const QStringList &p : persons) {
+                child<QPushButton>(w.get(), "Command7")->click();
+                child<QPushButton>(w.get(), "Command1")->click();
+                for (int i = 0; i < 7; ++i)
+                    child<QLineEdit>(w.get(), QStringLiteral("Text%1").arg(i + 1).toLatin1().constData())->setText(p[i]);
+                prompts.answers = {QStringLiteral("O"), p[7]};
+                child<QPushButton>(w.get(), "Command6")->click();
+            }
+            QVERIFY(prompts.messages.isEmpty());
+            QCOMPARE(listLines(*w).size(), 6);
+        }
+        auto run = [](const QString &folder, const QStringList &arguments, QByteArray *out = nullptr) {
+            QProcess process;
+            process.setWorkingDirectory(folder);
+            process.start(QStringLiteral(AUGURELLE_EXECUTABLE), arguments);
+            process.waitForFinished(30000);
+            if (out) *out = process.readAllStandardOutput();
+            return process.exitCode();
+        };
+        QByteArray listed;
+        QCOMPARE(run(folder(), {QStringLiteral("--liste")}, &listed), 0);
+        const QList<QByteArray> lines = listed.split('\n');
+        QCOMPARE(lines.size(), 7); // six lines and the end of the last
+        QCOMPARE(QString::fromUtf8(lines[0]),
+                 QStringLiteral("Hélène\tLefèvre\tHélène\tBesançon\t23/10/1982\t21,45\t47,15\t-6,02"));
+        QCOMPARE(QString::fromUtf8(lines[5]).section(QLatin1Char('\t'), 0, 2), QStringLiteral("?or?e\tPetrovi?\t?or?e"));
+
+        // Each line given back to --ajouter in another folder: the same files, byte for byte.
+        QTemporaryDir other;
+        for (int k = 0; k < 6; ++k) {
+            const QStringList f = QString::fromUtf8(lines[k]).split(QLatin1Char('\t'));
+            QCOMPARE(f.size(), 8);
+            QCOMPARE(run(other.path(), {"--ajouter", "--etiquette", f[0], "--nom", f[1], "--prenom", f[2], "--lieu", f[3],
+                                        "--date", f[4], "--heure", f[5], "--latitude", f[6], "--longitude", f[7]}),
+                     0);
+        }
+        for (const char *name : {"Augurel.don", "Augurel.ret"}) {
+            QFile a(folder() + "/" + name), b(other.filePath(QLatin1String(name)));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QCOMPARE(b.readAll(), a.readAll());
+        }
+        QByteArray again;
+        QCOMPARE(run(other.path(), {QStringLiteral("--liste")}, &again), 0);
+        QCOMPARE(again, listed);
+
+        // While a window holds the files, --ajouter stores nothing and says why.
+        QLockFile lock(personFilesLockPath(other.path()));
+        QVERIFY(!lockPersonFiles(lock));
+        QProcess refused;
+        refused.setWorkingDirectory(other.path());
+        refused.start(QStringLiteral(AUGURELLE_EXECUTABLE),
+                      {"--ajouter", "--nom", "X", "--latitude", "1", "--longitude", "1", "--date", "01/01/2000",
+                       "--heure", "1"});
+        QVERIFY(refused.waitForFinished(30000));
+        QCOMPARE(refused.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(refused.readAllStandardError()).contains(QStringLiteral("déjà ouvert")));
+        QCOMPARE(QFileInfo(other.filePath(QStringLiteral("Augurel.don"))).size(), qint64(7 * 132));
+    }
+
     void listClickReadsTheRecordOfItsLine()
     {
         WriteExamplePersons(folder().toStdString());
@@ -270,12 +466,20 @@ class WindowTests : public QObject {
         QCOMPARE(input.recordNumber, 2);
         QCOMPARE(input.firstName, std::string("Marie"));
 
-        // Moving with the keys selects like a click.
+        // Moving with the keys selects like a click; the fields then cover
+        // the list, which takes no key until "Changer" uncovers it.
         child<QPushButton>(w.get(), "Command7")->click();
         auto *list = child<QListWidget>(w.get(), "List1");
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(input.recordNumber, 3);
+        QVERIFY(!list->isEnabled());
+        QVERIFY(QApplication::focusWidget() != list);
+        QTest::keyClick(w.get(), Qt::Key_End);
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(input.recordNumber, 3);
+        child<QPushButton>(w.get(), "Command7")->click();
+        QVERIFY(list->isEnabled());
         QTest::keyClick(list, Qt::Key_End);
         QCOMPARE(input.recordNumber, int(ExamplePersons().size()) + 1);
     }
@@ -378,6 +582,7 @@ class WindowTests : public QObject {
         QCOMPARE(std::vector<int>(w->listRecords()), (std::vector<int>{2, 4, 5, 6, 7, n + 2}));
         clickLine(*w, 1);
         QCOMPARE(input.birthPlace, std::string("Arcachon"));
+        child<QPushButton>(w.get(), "Command7")->click();
         clickLine(*w, n - 1);
         QCOMPARE(input.lastName, std::string("Durand"));
     }

@@ -3,8 +3,8 @@
 // the day, closing and loading again, printing without a printer, and the
 // chart image saved as PNG, SVG and PDF.
 #include "appshell.h"
-#include "examplepersons.h"
-#include "form2.h"
+#include "records/examplepersons.h"
+#include "ui/form2.h"
 #include "windowtestkit.h"
 
 #include <QFile>
@@ -52,7 +52,7 @@ int ringCount(const QImage &image, Point centre, double radius, QColor colour, i
 
 bool drawn(const Form2 &w, const std::string &text)
 {
-    for (const DrawOp &op : w.drawing())
+    for (const DrawOp &op : w.drawnOps())
         if (op.kind == DrawOp::Kind::Text && op.text == text) return true;
     return false;
 }
@@ -190,6 +190,11 @@ class ChartWindowTests : public QObject {
         QVERIFY(text.contains(QStringLiteral("  Déclinaison = ,\n")));
         QVERIFY(text.contains(QStringLiteral("     LES  ASPECTS")));
         QVERIFY(!text.contains(QLatin1Char('\r')));
+        // Every line whole: none wraps, and the widest fits the panel's width.
+        QCOMPARE(panel->lineWrapMode(), QTextEdit::NoWrap);
+        QVERIFY2(panel->document()->idealWidth() <= panel->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(panel->document()->idealWidth()).arg(panel->viewport()->width())));
+        QVERIFY(panel->font().bold());
         QTest::mouseClick(panel->viewport(), Qt::LeftButton);
         QVERIFY(!panel->isVisible());
     }
@@ -204,22 +209,30 @@ class ChartWindowTests : public QObject {
         QVERIFY(chart);
         chart->setToday([] { return QDate(2026, 12, 13); });
         const double ascendant = chart->chart()->Ascendant;
-        const auto birthOps = chart->drawing().size();
+        const QImage birthImage = chart->image().copy();
+        const auto birthOps = chart->drawnOps().size();
 
-        // A cancelled prompt, then an answer that is not a date: the chart
-        // shown stays as it was, and a message says why.
+        // Another person is chosen meanwhile; then a cancelled prompt, and an
+        // answer that is not a date: nothing changes, not the chart window's
+        // image nor its header, not the main window's buttons; a message says so.
+        QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton); // "Changer"
+        clickLine(*main, 1);
         for (const QVariant &answer : {QVariant(), QVariant(QStringLiteral("demain"))}) {
             prompts.answers = {answer};
             prompts.messages.clear();
             QTest::mouseClick(child<QPushButton>(chart, "Command2"), Qt::LeftButton);
             QCOMPARE(prompts.messages.size(), 1);
             QVERIFY(prompts.messages[0].contains(QStringLiteral("inchangé")));
-            QVERIFY(!drawn(*chart, "Ciel du :Samedi  14/07/2001"));
-            QVERIFY(chart->chart());
+            QVERIFY(chart->image() == birthImage);
+            QCOMPARE(chart->drawnOps().size(), birthOps);
             QCOMPARE(chart->chart()->Ascendant, ascendant);
+            QVERIFY(child<QGroupBox>(main, "Frame3")->isVisible());
+            for (const char *on : {"Command2", "Command3", "Command4"})
+                QVERIFY2(child<QPushButton>(main, on)->isEnabled(), on);
         }
         QVERIFY(prompts.messages[0].contains(QStringLiteral("« demain » n'est pas une date")));
-        QVERIFY(chart->drawing().size() > birthOps); // the header printed once more
+        QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton);
+        clickLine(*main, 0); // Marie again
 
         prompts.answers = {QStringLiteral("14/07/2001")};
         prompts.asked.clear();
@@ -239,6 +252,31 @@ class ChartWindowTests : public QObject {
         QVERIFY(child<QPushButton>(main, "Command1")->isEnabled());
         for (const char *off : {"Command2", "Command3", "Command4"})
             QVERIFY2(!child<QPushButton>(main, off)->isEnabled(), off);
+    }
+
+    void typingAnotherPersonLeavesTheChartAsItWas()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        const QImage before = chart->image().copy();
+        const std::string position = shell.input().positionText;
+        QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton); // Changer
+        QTest::mouseClick(child<QPushButton>(main, "Command1"), Qt::LeftButton); // Nouveau
+        typePerson(*main, {"Tremblay", "Elise", "Quebec", "46,49", "71,13", "15/08/1991", "17"});
+        for (const QVariant &answer : {QVariant(), QVariant(QStringLiteral("?"))}) {
+            prompts.answers = {answer};
+            QTest::mouseClick(child<QPushButton>(main, "Command6"), Qt::LeftButton);
+            QCOMPARE(shell.input().positionText, position);
+            QCOMPARE(shell.input().firstName, std::string("Marie"));
+        }
+        // No house system can be chosen until a person is ready to study.
+        QVERIFY(!child<QGroupBox>(main, "Frame3")->isVisible());
+        QVERIFY(chart->image() == before);
+        QVERIFY(drawn(*chart, " De : Marie  Dupont"));
     }
 
     void closingUnloadsAndTheNextChartLoadsAgain()
@@ -315,7 +353,7 @@ class ChartWindowTests : public QObject {
         w.StartChart(QStringLiteral("Placidus"));
         QVERIFY(!w.chart());
         bool said = false;
-        for (const DrawOp &op : w.drawing()) {
+        for (const DrawOp &op : w.drawnOps()) {
             QVERIFY(op.kind != DrawOp::Kind::Circle && op.kind != DrawOp::Kind::Line);
             if (op.kind == DrawOp::Kind::WrappedText) said = true;
         }

@@ -1,8 +1,8 @@
 // The person files: byte layout, listing, appending, rewriting, deleting,
 // and what damaged or foreign files give.
-#include "cp1252.h"
-#include "examplepersons.h"
-#include "personfiles.h"
+#include "records/cp1252.h"
+#include "records/examplepersons.h"
+#include "records/personfiles.h"
 #include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -214,60 +214,118 @@ TEST(PersonFiles, DeletedPersonKeepsItsSlotAndIsNoLongerListed)
 
 TEST(PersonFiles, AppendInterruptedHalfWayNeverListsAPersonWithoutData)
 {
+    PersonRecord b = marie();
+    b.firstName = "Bruno";
+    PersonRecord c = marie();
+    c.firstName = "Chloé";
     for (int writesBeforeDeath = 0; writesBeforeDeath < 3; ++writesBeforeDeath) {
         auto pair = memoryPair();
         ASSERT_EQ(pair->files.AppendPerson(marie(), "Marie"), 2);
-        pair->persons->failAfterWrites(writesBeforeDeath);
+        pair->persons->failAfterWrites(writesBeforeDeath == 0 ? 0 : 1);
         pair->index->failAfterWrites(writesBeforeDeath == 0 ? 0 : writesBeforeDeath - 1);
-        PersonRecord b = marie();
-        b.firstName = "Bruno";
         EXPECT_FALSE(pair->files.AppendPerson(b, "Bruno")) << writesBeforeDeath;
         pair->persons->failAfterWrites(-1);
         pair->index->failAfterWrites(-1);
 
-        const auto list = pair->files.LoadPersonList();
-        ASSERT_EQ(list.size(), 1u) << writesBeforeDeath;
+        // Whatever is listed is a whole person.
+        for (const PersonListEntry &entry : pair->files.LoadPersonList()) {
+            const PersonRecord listed = pair->files.ReadPerson(entry.recordNumber);
+            EXPECT_TRUE(listed == marie() || listed == b) << writesBeforeDeath;
+        }
         EXPECT_EQ(pair->files.ReadPerson(2), marie());
-        // The next append takes the slot the dead one left unfinished.
-        EXPECT_EQ(pair->files.AppendPerson(b, "Bruno"), 3);
-        EXPECT_EQ(pair->files.LoadPersonList().size(), 2u);
+        // The next person goes after everything written, the unfinished one included.
+        const std::string before = pair->persons->bytes();
+        const auto next = pair->files.AppendPerson(c, "Chloé");
+        ASSERT_TRUE(next);
+        EXPECT_EQ(*next, writesBeforeDeath == 0 ? 3 : 4) << writesBeforeDeath;
+        EXPECT_EQ(pair->persons->bytes().substr(0, before.size()), before);
+        const auto list = pair->files.LoadPersonList();
+        EXPECT_EQ(list.size(), writesBeforeDeath == 0 ? 2u : 3u) << "nothing stored is lost";
+        EXPECT_EQ(list.back().recordNumber, *next);
     }
 }
 
-TEST(PersonFiles, DamagedOrForeignFilesListWhatIsReallyThere)
+// Two persons stored in "Augurel.don", and every way "Augurel.ret" can
+// disagree with it: an append never writes over a stored person, and the
+// list shows every person the files hold once it is done.
+TEST(PersonFiles, DamagedPairsNeverLoseAStoredPerson)
 {
-    const std::string one = personBytes("Dupont", "Marie", "", "", "", 12, 3, 1950, "Paris", 1, 2, 3);
+    const std::string record1(132, 'Z');
+    const std::string paul = personBytes("Martin", "Paul", "", "", "", 1, 2, 1960, "Lyon", 1, 45, 8);
+    const std::string anna = personBytes("Roux", "Anna", "", "", "", 3, 4, 1970, "Nice", -7, 43, 9);
+    const std::string don = record1 + paul + anna;
+    const std::string labels = le(0) + "PAUL    " + le(0) + "ANNA    ";
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         std::string ret;
         std::string don;
-        std::size_t listed;
+        std::size_t listedBefore; // when the offer to rebuild is declined
         int appendedAt;
         const char *why;
-    } cases[] = {
-        {"", "", 0, 2, "empty files"},
-        {le(0) + "        ", "", 0, 2, "count 0"},
-        {le(-3) + "        " + le(0) + "A       ", std::string(132, 0) + one, 0, 2, "negative count"},
-        {le(nan) + "        " + le(0) + "A       ", std::string(132, 0) + one, 0, 2, "count not a number"},
-        {le(1e30f) + "        " + le(0) + "A       ", std::string(132, 0) + one, 1, 3, "count beyond the labels"},
-        {le(1.7f) + "        " + le(0) + "A       ", std::string(132, 0) + one, 1, 3, "count not whole"},
-        {le(2) + "        " + le(0) + "A       " + le(0) + "B", std::string(132, 0) + one, 1, 3,
-         "last label cut short"},
-        {le(1) + "        " + le(0) + "A       ", "", 1, 3, "label without its person: listed, reads blank"},
-        {"\x01\x02", "", 0, 2, "count record cut short"},
+    } const cases[] = {
+        {le(2) + "        " + labels, don, 2, 4, "files that agree"},
+        {"", don, 0, 4, "label file missing or empty"},
+        {"\x02\x00", don, 0, 4, "count record cut short"},
+        {le(2) + "        " + le(0) + "PAUL", don, 1, 4, "last label cut short"},
+        {le(-3) + "        " + labels, don, 2, 4, "negative count"},
+        {le(nan) + "        " + labels, don, 2, 4, "count not a number"},
+        {le(0) + "        " + labels, don, 2, 4, "count 0"},
+        {le(1) + "        " + labels, don, 2, 4, "count too small"},
+        {le(1.5f) + "        " + labels, don, 2, 4, "count not whole"},
+        {le(1e30f) + "        " + labels, don, 2, 4, "count far too large"},
+        {le(40) + "        " + labels, don, 2, 4, "count beyond every record"},
+        {le(3) + "        " + labels + le(0) + "GHOST   ", don, 2, 5, "label file longer than the record file"},
+        {le(2) + "        " + labels + le(0) + "GHOST   ", don, 2, 4, "an extra label after agreeing files"},
+        {le(2) + "        " + labels, don + anna.substr(0, 50), 2, 5, "record file cut inside a third person"},
     };
     for (const Case &c : cases) {
         auto pair = memoryPair(c.don, c.ret);
-        const auto list = pair->files.LoadPersonList();
-        EXPECT_EQ(list.size(), c.listed) << c.why;
-        for (const auto &entry : list)
-            (void)pair->files.ReadPerson(entry.recordNumber);
-        EXPECT_EQ(pair->files.AppendPerson(marie(), "New"), c.appendedAt) << c.why;
-        EXPECT_EQ(pair->files.ReadPerson(c.appendedAt), marie()) << c.why;
-        if (c.listed == 1 && !c.don.empty()) {
-            EXPECT_EQ(pair->files.ReadPerson(2).lastName, "Dupont") << c.why;
-        }
+        EXPECT_EQ(pair->files.LoadPersonList().size(), c.listedBefore) << c.why;
+        const std::string before = pair->persons->bytes();
+        PersonRecord added = marie();
+        added.firstName = "Nouvelle";
+        EXPECT_EQ(pair->files.AppendPerson(added, "New"), c.appendedAt) << c.why;
+        EXPECT_EQ(pair->persons->bytes().substr(0, before.size()), before) << "every stored byte kept: " << c.why;
+        EXPECT_EQ(pair->files.ReadPerson(c.appendedAt), added) << c.why;
+        EXPECT_TRUE(pair->files.Survey().agree()) << c.why;
+        std::vector<std::string> firstNames;
+        for (const PersonListEntry &entry : pair->files.LoadPersonList())
+            firstNames.push_back(pair->files.ReadPerson(entry.recordNumber).firstName);
+        ASSERT_GE(firstNames.size(), 3u) << c.why;
+        EXPECT_EQ(firstNames[0], "Paul") << c.why;
+        EXPECT_EQ(firstNames[1], "Anna") << c.why;
+        EXPECT_EQ(firstNames.back(), "Nouvelle") << c.why;
     }
+}
+
+TEST(PersonFiles, RebuildGivesUnlabelledPersonsTheirFirstName)
+{
+    const std::string deleted = personBytes("", "", "", "", "", 0, 0, 0, "", 0, 0, 0);
+    const std::string don = std::string(132, 0) + personBytes("Martin", "Paul", "", "", "", 1, 2, 1960, "Lyon", 1, 45, 8) +
+                            deleted + personBytes("Lef\xE8vre", "H\xE9l\xE8ne-Marie", "", "", "", 3, 4, 1970, "Nice", -7, 43, 9);
+    auto pair = memoryPair(don, le(1) + "        " + le(0) + "Paulo   ");
+    PersonFilesSurvey survey = pair->files.Survey();
+    EXPECT_FALSE(survey.agree());
+    EXPECT_EQ(survey.count, 1);
+    EXPECT_EQ(survey.personSlots, 3);
+    EXPECT_EQ(survey.labelSlots, 1);
+    EXPECT_EQ(survey.disagreement(),
+              "« Augurel.ret » compte 1 personne, « Augurel.don » en contient 3, dont une seule a un nom dans la "
+              "liste.");
+    const std::string before = pair->persons->bytes();
+    ASSERT_TRUE(pair->files.RebuildLabels());
+    EXPECT_EQ(pair->persons->bytes(), before) << "the persons are only read";
+    EXPECT_TRUE(pair->files.Survey().agree());
+    // The label already there is kept; the deleted slot gets a blank one.
+    EXPECT_EQ(pair->index->bytes(), le(3) + "        " + le(0) + "Paulo   " + le(0) + "        " + le(0) + "H\xE9l\xE8ne-M");
+    const auto list = pair->files.LoadPersonList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].label, "Hélène-M");
+    EXPECT_EQ(list[1].recordNumber, 4);
+
+    auto nothing = memoryPair("\x01", "");
+    EXPECT_EQ(nothing->files.Survey().personSlots, 0) << "record 1 alone holds nobody";
+    EXPECT_TRUE(nothing->files.Survey().agree());
 }
 
 TEST(PersonFiles, OpeningFindsEphemerisFilesAndReportsUnusableFolders)

@@ -1,13 +1,11 @@
 // Reading the person fields and preparing the study input.
-#include "numbertext.h"
-#include "studyinput.h"
-#include "sysinfo.h"
+#include "study/numbertext.h"
+#include "study/studyinput.h"
 #include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace augurelle;
 
@@ -123,12 +121,61 @@ TEST(StudyInput, StoredPersonShownBackInTheFields)
     EXPECT_EQ(again.month, 3);
     EXPECT_EQ(again.year, 1950);
 
-    // Damaged numbers show as something, never crash.
+    // A damaged number shows as stored (empty when it is no number at all),
+    // so that it can be corrected in the field.
     StudyInput damaged;
     damaged.day = std::numeric_limits<float>::quiet_NaN();
     damaged.year = 3e38f;
+    damaged.birthTime = std::numeric_limits<float>::infinity();
     Affichage(damaged);
-    EXPECT_EQ(FieldsOf(damaged).date, "00/00/0000");
+    EXPECT_EQ(FieldsOf(damaged).date, "/00/3e+38");
+    EXPECT_EQ(FieldsOf(damaged).hour, "");
+}
+
+TEST(StudyInput, DamagedStoredPersonsNameTheirField)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float day, month, year, latitude, longitude, hour;
+        const char *field; // nullptr: the person can be studied
+        const char *words;
+    } const cases[] = {
+        {12, 3, 1950, 48.52f, -2.2f, 14.3f, nullptr, ""},
+        {45, 3, 1950, 48.52f, -2.2f, 14.3f, "Date Naissance", "« 45/03/1950 » n'est pas une date"},
+        {12, 13, 1950, 48.52f, -2.2f, 14.3f, "Date Naissance", "« 12/13/1950 »"},
+        {29, 2, 1900, 48.52f, -2.2f, 14.3f, "Date Naissance", "« 29/02/1900 »"},
+        {12, 3, 3e38f, 48.52f, -2.2f, 14.3f, "Date Naissance", "« 12/03/3e+38 »"},
+        {12.5f, 3, 1950, 48.52f, -2.2f, 14.3f, "Date Naissance", "« 12,5/03/1950 »"},
+        {nan, 3, 1950, 48.52f, -2.2f, 14.3f, "Date Naissance", "« /03/1950 »"},
+        {12, 3, 1950, 91, -2.2f, 14.3f, "Latitude", "dépasse 90 degrés"},
+        {12, 3, 1950, nan, -2.2f, 14.3f, "Latitude", "n'est pas un nombre"},
+        {12, 3, 1950, 48.52f, 179.75f, 14.3f, "Longitude", "minutes de 60 ou plus"},
+        {12, 3, 1950, 48.52f, -2.2f, 99.99f, "Heure", "« 99,99 » n'est pas une heure"},
+        {12, 3, 1950, 48.52f, -2.2f, 14.75f, "Heure", "« 14,75 »"},
+        {12, 3, 1950, 48.52f, -2.2f, nan, "Heure", "n'est pas un nombre"},
+    };
+    for (const Case &c : cases) {
+        PersonRecord p;
+        p.firstName = "Marie";
+        p.lastName = "Dupont";
+        p.day = c.day;
+        p.month = c.month;
+        p.year = c.year;
+        p.latitudeDegMin = c.latitude;
+        p.longitudeDegMin = c.longitude;
+        p.birthTime = c.hour;
+        const auto error = CheckStoredPerson(p);
+        if (!c.field) {
+            EXPECT_FALSE(error) << error->message;
+            continue;
+        }
+        ASSERT_TRUE(error) << c.field << " " << c.words;
+        EXPECT_EQ(error->field, c.field) << error->message;
+        EXPECT_NE(error->message.find(c.words), std::string::npos) << error->message;
+        const std::string text = DamagedPersonText("Marie   ", p, *error);
+        EXPECT_EQ(text.rfind("la fiche « Marie » (Marie Dupont) est abîmée : " + std::string(c.field), 0), 0u)
+            << text;
+    }
 }
 
 TEST(StudyInput, DatesTypedInTheField)
@@ -197,29 +244,4 @@ TEST(StudyInput, FieldsThatCannotBeStudiedNameTheirField)
     EXPECT_EQ(in.birthTime, 14.30f);
     ASSERT_FALSE(ReadFields(fields("0", "0", "01/01/2000", "9:05"), in));
     EXPECT_EQ(in.birthTime, 9.05f);
-}
-
-TEST(SystemInfo, FirstKnownToolOnThePath)
-{
-    const TempFolder folder("augurelle-sysinfo");
-    const std::filesystem::path &root = folder.path();
-    std::filesystem::create_directories(root / "a");
-    std::filesystem::create_directories(root / "b");
-    auto makeTool = [&](const std::filesystem::path &path, bool executable) {
-        std::ofstream(path) << "#!/bin/sh\n";
-        std::filesystem::permissions(path, executable ? std::filesystem::perms::owner_all
-                                                      : std::filesystem::perms::owner_read);
-    };
-    const std::string path = (root / "a").string() + "::" + (root / "b").string();
-    EXPECT_FALSE(FindSystemInfoTool(path));
-    makeTool(root / "a" / "hardinfo", false); // not executable
-    EXPECT_FALSE(FindSystemInfoTool(path));
-    makeTool(root / "b" / "gnome-control-center", true);
-    auto tool = FindSystemInfoTool(path);
-    ASSERT_TRUE(tool);
-    EXPECT_EQ(tool->program, root / "b" / "gnome-control-center");
-    EXPECT_EQ(tool->arguments, std::vector<std::string>{"info-overview"});
-    makeTool(root / "b" / "hardinfo", true); // preferred over the control centre
-    EXPECT_EQ(FindSystemInfoTool(path)->program, root / "b" / "hardinfo");
-    EXPECT_FALSE(FindSystemInfoTool(""));
 }

@@ -1,15 +1,16 @@
 // Whole charts from the shipped ephemeris files: the data panel text of two
 // charts pinned by golden files, and "augurelle --theme" run as a user runs
 // it, giving the library's values.
-#include "chart.h"
+#include "astro/chart.h"
 #include "chartfixtures.h"
-#include "examplepersons.h"
-#include "personfiles.h"
-#include "studyinput.h"
+#include "records/examplepersons.h"
+#include "records/personfiles.h"
+#include "study/studyinput.h"
 #include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -187,4 +188,91 @@ TEST(Theme, CommandLineGivesTheLibraryValues)
     const std::string missing = run(moved);
     EXPECT_NE(missing.find("Soleil.pdb"), std::string::npos) << missing;
     EXPECT_NE(missing.find("status=1"), std::string::npos);
+}
+
+TEST(Theme, CommandLineOnlyReadsThePersonFilesAndNamesTheOneAtFault)
+{
+    const TempFolder empty("augurelle-theme-empty");
+    const std::string here = "cd '" + empty.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
+
+    // A typed person: nothing is created where the command runs.
+    const std::string typed = run(here + "--theme --latitude 48,52 --longitude -2,20 --date 12/03/1950 "
+                                         "--heure 14,30 2>&1; echo \" status=$?\"");
+    EXPECT_NE(typed.find("Votre Signe = Poissons"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("status=0"), std::string::npos) << typed;
+    EXPECT_EQ(empty.count(), 0u) << "the folder stays empty";
+
+    // A stored person where there are no person files: said, and still nothing created.
+    const std::string none = run(here + "--theme --personne Marie 2>&1; echo \" status=$?\"");
+    EXPECT_NE(none.find((empty.path() / "Augurel.don").string() + " » n'existe pas"), std::string::npos) << none;
+    EXPECT_NE(none.find("status=1"), std::string::npos);
+    EXPECT_EQ(none.find("Soleil.pdb"), std::string::npos) << "the ephemeris is not to blame";
+    EXPECT_EQ(empty.count(), 0u);
+
+    const TempFolder blocked("augurelle-theme-blocked");
+    ASSERT_EQ(WriteExamplePersons(blocked.path()), "");
+    std::filesystem::remove(blocked / "Augurel.ret");
+    std::filesystem::create_directory(blocked / "Augurel.ret");
+    const std::string folderInstead = run("cd '" + blocked.path().string() + "' && '" +
+                                          std::string(AUGURELLE_EXECUTABLE) +
+                                          "' --theme --personne Marie 2>&1; echo \" status=$?\"");
+    EXPECT_NE(folderInstead.find("Augurel.ret » ne peut pas être lu"), std::string::npos) << folderInstead;
+    EXPECT_NE(folderInstead.find("status=1"), std::string::npos);
+}
+
+TEST(Theme, DamagedStoredPersonIsNamedWithItsField)
+{
+    const TempFolder folder("augurelle-theme-damaged");
+    ASSERT_EQ(WriteExamplePersons(folder.path()), "");
+    {
+        // Marie's hour becomes 99.99.
+        std::fstream don(folder / "Augurel.don", std::ios::in | std::ios::out | std::ios::binary);
+        don.seekp(132 + 128);
+        const float hour = 99.99f;
+        don.write(reinterpret_cast<const char *>(&hour), 4);
+    }
+    const std::string before = folder.read("Augurel.don");
+    const std::string out = run("cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
+                                "' --theme --personne Marie 2>&1; echo \" status=$?\"");
+    EXPECT_NE(out.find("augurelle : la fiche « Marie » (Marie Dupont) est abîmée : Heure : « 99,99 » n'est pas une "
+                       "heure du jour."),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("status=1"), std::string::npos);
+    EXPECT_EQ(out.find("Longitude ="), std::string::npos) << "no chart of a damaged person";
+    EXPECT_EQ(folder.read("Augurel.don"), before);
+}
+
+TEST(PersonCommands, ListShowsTheStoredPersonsAsTheFieldsDo)
+{
+    const TempFolder folder("augurelle-liste");
+    const std::string cd = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
+    EXPECT_EQ(run(cd + "--liste 2>&1; echo \"status=$?\""), "status=0\n") << "no person files: nobody";
+    EXPECT_EQ(folder.count(), 0u) << "and nothing created";
+
+    ASSERT_EQ(WriteExamplePersons(folder.path()), "");
+    const std::string list = run(cd + "--liste");
+    EXPECT_EQ(list.substr(0, list.find('\n') + 1), "Marie\tDupont\tMarie\tParis\t12/03/1950\t14,3\t48,52\t-2,2\n");
+    EXPECT_NE(list.find("Élise Q.\tTremblay\tÉlise\tQuébec\t15/08/1991\t17\t46,49\t71,13\n"), std::string::npos)
+        << list;
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), static_cast<long>(ExamplePersons().size()));
+
+    // Files that disagree: what can be listed is, and the command says why
+    // others may be missing, without writing anything.
+    const std::string labels = folder.read("Augurel.ret");
+    folder.write("Augurel.ret", labels.substr(0, 12 * 3));
+    const std::string partial = run(cd + "--liste 2>/dev/null");
+    EXPECT_EQ(std::count(partial.begin(), partial.end(), '\n'), 2);
+    EXPECT_NE(run(cd + "--liste 2>&1 >/dev/null").find("ne s'accordent pas"), std::string::npos);
+    EXPECT_EQ(folder.read("Augurel.ret"), labels.substr(0, 12 * 3));
+
+    EXPECT_NE(run(cd + "--liste --nom X 2>&1; echo \" status=$?\"").find("status=2"), std::string::npos);
+    EXPECT_NE(run(cd + "--ajouter --nom X 2>&1; echo \" status=$?\"").find("il manque --latitude"), std::string::npos);
+    EXPECT_NE(run(cd + "--ajouter --nom X --latitude 91 --longitude 0 --date 01/01/2000 --heure 12 2>&1; "
+                       "echo \" status=$?\"")
+                  .find("Latitude : « 91 » dépasse 90 degrés.\n status=1"),
+              std::string::npos);
+    const std::string help = run(cd + "--help");
+    EXPECT_NE(help.find("augurelle --liste"), std::string::npos) << help;
+    EXPECT_NE(help.find("augurelle --ajouter"), std::string::npos) << help;
 }

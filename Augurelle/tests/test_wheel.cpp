@@ -1,9 +1,9 @@
 // The chart wheel as drawn on a recording canvas: where each step puts its
 // lines and texts, in the window's pixels (centre 250, 250; longitude 0
 // straight below, 90 degrees to the right).
-#include "calendar.h"
+#include "astro/calendar.h"
 #include "chartfixtures.h"
-#include "wheel.h"
+#include "chart/wheel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // ScriptedPrompts), controls found by name, a person typed into the main window.
 #pragma once
 
-#include "form1.h"
+#include "ui/form1.h"
 #include "testing/scriptedprompts.h"
 
 #include <QLineEdit>

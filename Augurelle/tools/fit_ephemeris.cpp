@@ -1,11 +1,11 @@
 // augurelle-ephemerides: fits the mean elements of "Soleil.pdb" and
 // "Planet.pdb" so that the program's own computation follows the reference
 // ephemeris over 1900-2100, writes the two files, and measures them.
-#include "bodies.h"
-#include "calendar.h"
-#include "ephemeris.h"
-#include "personfiles.h"
-#include "recordstore.h"
+#include "astro/bodies.h"
+#include "astro/calendar.h"
+#include "astro/ephemeris.h"
+#include "records/personfiles.h"
+#include "records/recordstore.h"
 #include "reference.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Writes the example person files into the folder given on the command
 // line; the build runs it for the data folder shipped beside the program.
-#include "examplepersons.h"
+#include "records/examplepersons.h"
 
 #include <iostream>
 

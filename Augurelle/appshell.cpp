@@ -1,0 +1,62 @@
+#include "appshell.h"
+
+#include <QApplication>
+
+AppShell::AppShell(Prompts &prompts, QString folder, QStringList ephemerisFolders)
+    : m_prompts(prompts), m_folder(std::move(folder)), m_ephemerisFolders(std::move(ephemerisFolders))
+{
+    connect(&m_splash, &Form5::clicked, this, &AppShell::openMainWindow);
+    // Closing the title window ends the program like "Quitter".
+    connect(&m_splash, &Form5::closing, this, [this] {
+        if (m_main)
+            m_main->close();
+        else
+            QApplication::quit();
+    });
+}
+
+AppShell::~AppShell()
+{
+    delete m_chart.data();
+    m_main.reset();
+}
+
+void AppShell::openMainWindow()
+{
+    if (m_main) {
+        m_main->show();
+        m_main->raise();
+        m_main->activateWindow();
+        return;
+    }
+    // A child of the title window: it stays above it and out of the task bar.
+    m_main = std::make_unique<Form1>(m_input, m_prompts, m_folder, m_ephemerisFolders, &m_splash);
+    if (!m_main->load()) {
+        m_main.reset();
+        emit failed();
+        return;
+    }
+    connect(m_main.get(), &Form1::houseSystemChosen, this, &AppShell::startChart);
+    connect(m_main.get(), &Form1::skyOfTheDayChosen, this, [this] {
+        if (m_chart) m_chart->StartSkyOfTheDay();
+    });
+    m_main->show();
+}
+
+void AppShell::startChart(const QString &houseSystemName)
+{
+    if (!m_main) return;
+    if (!m_chart) {
+        Form1 *main = m_main.get();
+        m_chart = new Form2(
+            m_input, m_prompts,
+            [main] {
+                return augurelle::Ephemeris{main->files().sun.get(), main->files().planets.get()};
+            },
+            main);
+        connect(m_chart, &Form2::skyOfTheDayStarted, main, &Form1::enterSkyOfTheDay);
+    }
+    m_chart->StartChart(houseSystemName);
+    m_chart->raise();
+    m_chart->activateWindow();
+}

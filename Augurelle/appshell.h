@@ -1,0 +1,52 @@
+// The composition root of the program: the one study input, the prompts,
+// the title window and the main window it opens (once).
+#pragma once
+
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form5.h"
+#include "platform/personfileslock.h"
+#include "study/studyinput.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class Prompts;
+
+
+class AppShell : public QObject {
+    Q_OBJECT
+  public:
+    AppShell(Prompts &prompts, QString folder, QStringList ephemerisFolders);
+    ~AppShell() override;
+
+    Form5 &splash() { return m_splash; }
+    // Nothing until the title window has been clicked.
+    Form1 *mainWindow() const { return m_main.get(); }
+    // The chart window while it is loaded.
+    Form2 *chartWindow() const { return m_chart.data(); }
+    augurelle::StudyInput &input() { return m_input; }
+
+    // The click on the title window: opens the main window, or brings the
+    // one already open to the front.
+    void openMainWindow();
+    // A house system chosen: the chart window (loaded again at its start
+    // place when it was closed) draws the chart of the current study.
+    void startChart(const QString &houseSystemName);
+
+  signals:
+    // The person files could not be opened: the program cannot go on.
+    void failed();
+
+  private:
+    Prompts &m_prompts;
+    QString m_folder;
+    QStringList m_ephemerisFolders;
+    augurelle::StudyInput m_input;
+    Form5 m_splash;
+    std::unique_ptr<Form1> m_main;
+    QPointer<Form2> m_chart;
+};

@@ -1,0 +1,75 @@
+// The chart wheel and its header, drawn step by step on a Canvas with the
+// drawing state of the chart window (line width, fill, colours, font), and
+// BuildChart, which computes a chart and draws it.
+#pragma once
+
+#include "chart/canvas.h"
+#include "astro/chart.h"
+#include "study/studyinput.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace augurelle {
+
+// The chart window's drawing area, in pixels.
+constexpr int kChartWindowWidth = 736;  // 11040 twips
+constexpr int kChartWindowHeight = 521; // 7815 twips
+constexpr double kWheelCentre = 250;
+// The window's own background, which a clear leaves.
+constexpr Rgb kChartWindowBackground{192, 255, 192};
+
+// The point of longitude `longitude` (radians) at `radius` pixels from the
+// centre: 0 straight below, 90 degrees to the right.
+Point WheelPoint(double longitude, double radius);
+
+// The chart window's drawing state, kept between drawing steps as the
+// window keeps it: each step sets what it needs and leaves the rest.
+class ChartDrawing {
+  public:
+    explicit ChartDrawing(Canvas &canvas) : m_canvas(canvas) {}
+
+    int drawWidth = 1;
+    FillStyle fillStyle = FillStyle::Transparent;
+    Rgb fillColour = PaletteColour(0);
+    Rgb foreColour = PaletteColour(0);
+    FontSpec font;
+
+    void setFont(std::string family, double points, bool italic = false);
+    void cls();
+    void filledRect(Point from, Point to, Rgb colour);
+    void line(Point from, Point to, Rgb colour);
+    void circle(Point centre, double radius, Rgb colour);
+    // Moves the drawing position (which plots a pixel there in the
+    // foreground colour) and prints the text from it.
+    void printAt(Point at, std::string_view text);
+    void printWrapped(Point at, double width, std::string_view text);
+
+  private:
+    Canvas &m_canvas;
+};
+
+void DrawWheelBackground(ChartDrawing &d);
+void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view houseSystemName);
+void DrawCuspMark(ChartDrawing &d, std::string_view label, double longitude, double outerRadius, double innerRadius);
+void DrawBodyMarker(ChartDrawing &d, std::string_view name, double longitude, double outerRadius, double innerRadius);
+void DrawSolarRing(ChartDrawing &d, double sunLongitude);
+
+// A number as printed on the window: a blank (or the sign) before it and a
+// blank after it.
+std::string printedNumber(int value);
+
+// Draws a computed chart: background, header, the angles and house marks,
+// the sky line when `sky` is given, the Sun, the planets, the Moon. When
+// the engine refused the chart (files, polar latitude, damaged data), the
+// window is cleared, the header printed and the reason written in place of
+// the wheel; nothing else is drawn.
+void DrawChart(ChartDrawing &d, const StudyInput &input, const std::string &houseSystemName, const ChartResult &chart,
+               const std::optional<SkyDate> &sky = std::nullopt);
+
+// Computes the chart a request asks for (ComputeRequestedChart) and draws it.
+ChartResult BuildChart(ChartDrawing &d, const StudyInput &input, const std::string &houseSystemName,
+                       const Ephemeris &files, const std::optional<SkyDate> &sky = std::nullopt);
+
+} // namespace augurelle

@@ -1,0 +1,36 @@
+#include "commands/commandline.h"
+
+#include <algorithm>
+
+namespace augurelle {
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &arguments,
+                                            const std::vector<std::string> &valued,
+                                            const std::vector<std::string> &flags, std::ostream &err,
+                                            const std::string &help)
+{
+    const auto known = [](const std::vector<std::string> &list, const std::string &name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    CommandLine line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &arg = arguments[i];
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (known(flags, arg)) {
+            line.flags.insert(arg);
+        } else if (known(valued, arg)) {
+            if (i + 1 >= arguments.size()) {
+                err << "augurelle : l'option « " << arg << " » attend une valeur\n";
+                return std::nullopt;
+            }
+            line.values[arg] = arguments[++i];
+        } else {
+            err << "augurelle : option inconnue « " << arg << " »\n" << help;
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+} // namespace augurelle

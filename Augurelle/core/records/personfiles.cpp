@@ -1,0 +1,316 @@
+#include "records/personfiles.h"
+
+#include "records/cp1252.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace augurelle {
+
+namespace {
+
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
+
+void putFloat(std::string &out, float value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int k = 0; k < 4; ++k)
+        out += static_cast<char>((bits >> (8 * k)) & 0xFF);
+}
+
+float getFloat(std::string_view bytes, std::size_t offset)
+{
+    std::uint32_t bits = 0;
+    for (int k = 0; k < 4; ++k)
+        bits |= std::uint32_t{static_cast<unsigned char>(bytes[offset + k])} << (8 * k);
+    return std::bit_cast<float>(bits);
+}
+
+std::uint64_t recordOffset(int recordNumber, std::size_t length)
+{
+    return static_cast<std::uint64_t>(recordNumber - 1) * length;
+}
+
+// Records a file holds, a cut last one counted.
+int recordsIn(RecordStore &store, std::size_t length)
+{
+    const std::uint64_t records = (store.size() + length - 1) / length;
+    return static_cast<int>(std::min<std::uint64_t>(records, std::numeric_limits<int>::max() / 2));
+}
+
+std::string slotsText(int n)
+{
+    return n == 0 ? "aucune personne" : n == 1 ? "1 personne" : std::to_string(n) + " personnes";
+}
+
+} // namespace
+
+std::string encodePersonRecord(const PersonRecord &p)
+{
+    std::string out;
+    out.reserve(kPersonRecordSize);
+    out += fixedField(p.lastName, 21);
+    out += fixedField(p.firstName, 12);
+    out += fixedField(p.motherMaidenName, 21);
+    out += fixedField(p.spouseLastName, 21);
+    out += fixedField(p.spouseFirstName, 12);
+    putFloat(out, p.day);
+    putFloat(out, p.month);
+    putFloat(out, p.year);
+    out += fixedField(p.birthPlace, 21);
+    putFloat(out, p.longitudeDegMin);
+    putFloat(out, p.latitudeDegMin);
+    putFloat(out, p.birthTime);
+    return out;
+}
+
+PersonRecord decodePersonRecord(std::string_view bytes)
+{
+    std::string full(bytes.substr(0, kPersonRecordSize));
+    full.resize(kPersonRecordSize, '\0');
+    const std::string_view b(full);
+    PersonRecord p;
+    p.lastName = fieldText(b.substr(0, 21));
+    p.firstName = fieldText(b.substr(21, 12));
+    p.motherMaidenName = fieldText(b.substr(33, 21));
+    p.spouseLastName = fieldText(b.substr(54, 21));
+    p.spouseFirstName = fieldText(b.substr(75, 12));
+    p.day = getFloat(b, 87);
+    p.month = getFloat(b, 91);
+    p.year = getFloat(b, 95);
+    p.birthPlace = fieldText(b.substr(99, 21));
+    p.longitudeDegMin = getFloat(b, 120);
+    p.latitudeDegMin = getFloat(b, 124);
+    p.birthTime = getFloat(b, 128);
+    return p;
+}
+
+std::string encodeIndexRecord(float count, std::string_view label)
+{
+    std::string out;
+    out.reserve(kIndexRecordSize);
+    putFloat(out, count);
+    out += fixedField(label, kLabelWidth);
+    return out;
+}
+
+IndexRecord decodeIndexRecord(std::string_view bytes)
+{
+    std::string full(bytes.substr(0, kIndexRecordSize));
+    full.resize(kIndexRecordSize, '\0');
+    std::string label = full.substr(4, kLabelWidth);
+    for (char &c : label)
+        if (c == '\0') c = ' ';
+    return {getFloat(full, 0), cp1252ToUtf8(label)};
+}
+
+bool isBlankPerson(const PersonRecord &p)
+{
+    return p.lastName.empty() && p.firstName.empty() && p.motherMaidenName.empty() &&
+           p.spouseLastName.empty() && p.spouseFirstName.empty() && p.birthPlace.empty() && p.day == 0 &&
+           p.month == 0 && p.year == 0 && p.longitudeDegMin == 0 && p.latitudeDegMin == 0 && p.birthTime == 0;
+}
+
+PersonFiles::PersonFiles(std::unique_ptr<RecordStore> persons, std::unique_ptr<RecordStore> index)
+    : m_persons(std::move(persons)), m_index(std::move(index))
+{
+}
+
+std::string PersonFilesSurvey::disagreement() const
+{
+    std::string text = count ? "« Augurel.ret » compte " + slotsText(*count)
+                             : std::string("le compte de « Augurel.ret » est illisible");
+    if (labelSlots >= personSlots) return text + ", « Augurel.don » en contient " + slotsText(personSlots) + ".";
+    text += ", « Augurel.don » en contient " + std::to_string(personSlots);
+    if (labelSlots == 0) return text + ", dont aucune n'a de nom dans la liste.";
+    if (labelSlots == 1) return text + ", dont une seule a un nom dans la liste.";
+    return text + ", dont " + std::to_string(labelSlots) + " seulement ont un nom dans la liste.";
+}
+
+PersonFilesSurvey PersonFiles::Survey()
+{
+    PersonFilesSurvey survey;
+    if (!m_persons || !m_index) return survey;
+    survey.personSlots = std::max(recordsIn(*m_persons, kPersonRecordSize) - 1, 0);
+    survey.labelSlots = std::max(recordsIn(*m_index, kIndexRecordSize) - 1, 0);
+    const std::string first = m_index->read(0, kIndexRecordSize);
+    if (first.size() < 4) {
+        survey.count = 0; // an empty file: nobody yet
+        return survey;
+    }
+    const float stored = decodeIndexRecord(first).count;
+    if (std::isfinite(stored) && stored >= 0 && stored == std::floor(stored) && stored < 1e9f)
+        survey.count = static_cast<int>(stored);
+    return survey;
+}
+
+int PersonFiles::count()
+{
+    const PersonFilesSurvey survey = Survey();
+    if (survey.agree()) return *survey.count;
+    return std::min(survey.labelSlots, survey.personSlots);
+}
+
+std::vector<PersonListEntry> PersonFiles::LoadPersonList()
+{
+    std::vector<PersonListEntry> list;
+    const int n = count();
+    list.reserve(static_cast<std::size_t>(n));
+    for (int slot = 1; slot <= n; ++slot) {
+        const int record = slot + 1;
+        const std::string raw = m_index->read(recordOffset(record, kIndexRecordSize), kIndexRecordSize);
+        // A deleted person keeps its slot but is no longer offered; nor is
+        // a label whose person was never written.
+        if (isBlankPerson(ReadPerson(record))) continue;
+        list.push_back({decodeIndexRecord(raw).label, record});
+    }
+    return list;
+}
+
+PersonRecord PersonFiles::ReadPerson(int recordNumber)
+{
+    if (!m_persons || recordNumber < 2) return {};
+    return decodePersonRecord(m_persons->read(recordOffset(recordNumber, kPersonRecordSize), kPersonRecordSize));
+}
+
+bool PersonFiles::writeCount(int n)
+{
+    std::string first = m_index->read(0, kIndexRecordSize);
+    std::string rest = first.size() > 4 ? first.substr(4) : std::string();
+    rest.resize(kIndexRecordSize - 4, ' ');
+    std::string record;
+    putFloat(record, static_cast<float>(n));
+    return m_index->write(0, record + rest);
+}
+
+bool PersonFiles::fillMissingLabels(int firstRecord, int lastRecord)
+{
+    const int labelled = recordsIn(*m_index, kIndexRecordSize);
+    // A cut last label record is completed first, its label kept.
+    if (labelled >= std::max(firstRecord, 2) && labelled <= lastRecord &&
+        m_index->size() < static_cast<std::uint64_t>(labelled) * kIndexRecordSize) {
+        std::string raw = m_index->read(recordOffset(labelled, kIndexRecordSize), kIndexRecordSize);
+        raw.resize(kIndexRecordSize, ' ');
+        if (!m_index->write(recordOffset(labelled, kIndexRecordSize), raw)) return false;
+    }
+    for (int record = std::max(firstRecord, labelled + 1); record <= lastRecord; ++record) {
+        const PersonRecord person = ReadPerson(record);
+        const std::string label = isBlankPerson(person) ? std::string() : person.firstName;
+        if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label))) return false;
+    }
+    return true;
+}
+
+std::optional<int> PersonFiles::AppendPerson(const PersonRecord &person, std::string_view label)
+{
+    if (!m_persons || !m_index) return std::nullopt;
+    const PersonFilesSurvey survey = Survey();
+    // A count beyond every record present is not followed into a gap of
+    // empty records (a damaged count of a billion would make a huge file).
+    const int counted = std::min(survey.count.value_or(0), std::max(survey.personSlots, survey.labelSlots));
+    const int record = std::max(counted + 2, recordsIn(*m_persons, kPersonRecordSize) + 1);
+    if (!m_persons->write(recordOffset(record, kPersonRecordSize), encodePersonRecord(person))) return std::nullopt;
+    if (!fillMissingLabels(2, record - 1)) return std::nullopt;
+    if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label))) return std::nullopt;
+    if (!writeCount(record - 1)) return std::nullopt;
+    return record;
+}
+
+bool PersonFiles::RebuildLabels()
+{
+    if (!m_persons || !m_index) return false;
+    const int personRecords = recordsIn(*m_persons, kPersonRecordSize);
+    if (!fillMissingLabels(2, personRecords)) return false;
+    return writeCount(std::max(personRecords - 1, 0));
+}
+
+bool PersonFiles::RewritePerson(int recordNumber, const PersonRecord &person)
+{
+    if (!m_persons || recordNumber < 2) return false;
+    return m_persons->write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord(person));
+}
+
+bool PersonFiles::BlankPerson(int recordNumber)
+{
+    if (!m_persons || recordNumber < 2) return false;
+    if (!m_persons->write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord({}))) return false;
+    // The number field of the label record is written back as it was.
+    const std::uint64_t offset = recordOffset(recordNumber, kIndexRecordSize);
+    std::string number = m_index->read(offset, 4);
+    number.resize(4, '\0');
+    return m_index->write(offset, number + std::string(kLabelWidth, ' '));
+}
+
+void PersonFiles::close()
+{
+    m_persons.reset();
+    m_index.reset();
+}
+
+OpenFiles OpenPersonFiles(const std::filesystem::path &folder,
+                          const std::vector<std::filesystem::path> &ephemerisFolders)
+{
+    OpenFiles files;
+    std::string error;
+    auto persons = FileStore::open(folder / kPersonFileName, FileStore::Mode::ReadWriteCreate, error);
+    auto index = persons ? FileStore::open(folder / kIndexFileName, FileStore::Mode::ReadWriteCreate, error)
+                         : nullptr;
+    if (persons && index)
+        files.persons = std::make_unique<PersonFiles>(std::move(persons), std::move(index));
+    else
+        files.error = error;
+    OpenEphemerisFiles(files, folder, ephemerisFolders);
+    return files;
+}
+
+std::unique_ptr<PersonFiles> OpenPersonFilesReadOnly(const std::filesystem::path &folder, std::string &error)
+{
+    std::unique_ptr<FileStore> stores[2];
+    const char *names[2] = {kPersonFileName, kIndexFileName};
+    for (int i = 0; i < 2; ++i) {
+        const std::filesystem::path path = folder / names[i];
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            error = "« " + path.string() + " » n'existe pas : aucune personne n'est enregistrée dans ce dossier.";
+            return nullptr;
+        }
+        std::string why;
+        stores[i] = FileStore::open(path, FileStore::Mode::ReadOnly, why);
+        if (!stores[i]) {
+            error = "« " + path.string() + " » ne peut pas être lu : " + why;
+            return nullptr;
+        }
+    }
+    return std::make_unique<PersonFiles>(std::move(stores[0]), std::move(stores[1]));
+}
+
+void OpenEphemerisFiles(OpenFiles &files, const std::filesystem::path &folder,
+                        const std::vector<std::filesystem::path> &ephemerisFolders)
+{
+    auto openEphemeris = [&](const char *name) -> std::unique_ptr<FileStore> {
+        std::vector<std::filesystem::path> folders{folder};
+        folders.insert(folders.end(), ephemerisFolders.begin(), ephemerisFolders.end());
+        for (const auto &where : folders) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(where / name, ec)) continue;
+            std::string ignored;
+            if (auto file = FileStore::open(where / name, FileStore::Mode::ReadOnly, ignored)) return file;
+        }
+        return nullptr;
+    };
+    files.sun = openEphemeris(kSunFileName);
+    files.planets = openEphemeris(kPlanetFileName);
+}
+
+void CloseAllFiles(OpenFiles &files)
+{
+    if (files.persons) files.persons->close();
+    files.persons.reset();
+    files.sun.reset();
+    files.planets.reset();
+}
+
+} // namespace augurelle

@@ -1,0 +1,159 @@
+// Augurelle: opens the title window in the working folder, which holds the
+// person files; a click on it opens the main window.
+#include "appshell.h"
+#include "commands/personcommands.h"
+#include "commands/themecommand.h"
+#include "platform/paintercanvas.h"
+#include "widgets/prompts.h"
+#include "widgets/translations.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *kVersion = "1.0";
+
+void printUsage(QTextStream &out)
+{
+    out << "Utilisation : augurelle [--help] [--version]\n"
+           "       augurelle --theme [OPTIONS]     un thème astral (voir augurelle --theme --help)\n"
+           "       augurelle --liste               les personnes enregistrées\n"
+           "       augurelle --ajouter [OPTIONS]   enregistre une personne (voir augurelle --ajouter --help)\n"
+           "\n"
+           "Ouvre Augurelle dans le dossier courant, qui garde les fiches des personnes\n"
+           "(« Augurel.don » et « Augurel.ret », créées au besoin). Les éphémérides\n"
+           "(« Soleil.pdb » et « Planet.pdb ») sont cherchées dans ce dossier, puis à côté\n"
+           "du programme et dans ses dossiers de données.\n"
+           "\n"
+           "  --help     affiche cette aide\n"
+           "  --version  affiche la version\n";
+}
+
+// Where the ephemeris files are looked for after the working folder:
+// beside the program, its data folder, the installed data folders.
+QStringList ephemerisFolders(const QString &here)
+{
+    QStringList folders{here, here + QStringLiteral("/augurelle-data"), here + QStringLiteral("/../share/augurelle")};
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << data + QStringLiteral("/augurelle");
+    return folders;
+}
+
+QString programFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? QDir::currentPath() : QString::fromStdString(exe.parent_path().string());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && !std::strcmp(argv[1], "--liste")) {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        return augurelle::RunListCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
+    }
+    if (argc > 1 && !std::strcmp(argv[1], "--ajouter")) {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
+            std::find(arguments.begin(), arguments.end(), "-h") != arguments.end()) {
+            std::cout << augurelle::AddCommandHelp();
+            return 0;
+        }
+        // The same lock as the window's: a window open on these files
+        // would not see the new person, and could write over it.
+        QLockFile lock(personFilesLockPath(QDir::currentPath()));
+        if (const auto why = lockPersonFiles(lock)) {
+            std::cerr << "augurelle : " << why->toStdString() << '\n';
+            return 1;
+        }
+        return augurelle::RunAddCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
+    }
+    if (argc > 1 && !std::strcmp(argv[1], "--theme")) {
+        std::vector<std::string> arguments(argv + 2, argv + argc);
+        std::vector<std::filesystem::path> folders;
+        for (const QString &folder : ephemerisFolders(programFolder()))
+            folders.emplace_back(folder.toStdString());
+        const QString separator = QLocale::system().decimalPoint();
+        // Images are drawn with Qt's painter and fonts, without a display.
+        std::unique_ptr<QGuiApplication> painting;
+        augurelle::ChartImageWriter writeImage;
+        if (augurelle::ThemeCommandWantsImages(arguments)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Only the command's own French messages on stderr, not Qt's
+            // notes about the session it runs in.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::cerr << "augurelle : " << message.toStdString() << '\n';
+            });
+            int noArguments = 1;
+            painting = std::make_unique<QGuiApplication>(noArguments, argv);
+            writeImage = [](const std::vector<augurelle::DrawOp> &drawing, const std::filesystem::path &file,
+                            const std::string &format) -> std::optional<std::string> {
+                const auto error =
+                    writeChartImage(drawing, QSize(augurelle::kChartWindowWidth, augurelle::kChartWindowHeight),
+                                    toQColor(augurelle::kChartWindowBackground),
+                                    QString::fromStdString(file.string()), QString::fromStdString(format));
+                if (error) return error->toStdString();
+                return std::nullopt;
+            };
+        }
+        return augurelle::RunThemeCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(), folders,
+                                          separator.toStdString(), writeImage);
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            QTextStream out(stdout);
+            printUsage(out);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            QTextStream(stdout) << "augurelle " << kVersion << '\n';
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] == '-') {
+            QTextStream err(stderr);
+            err << "augurelle : option inconnue « " << QString::fromLocal8Bit(argv[i]) << " »\n";
+            printUsage(err);
+            return 2;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("augurelle"));
+    QApplication::setApplicationVersion(QLatin1String(kVersion));
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFrenchQtTranslations(app);
+
+    // Two programs writing the same person files would corrupt them.
+    const QString folder = QDir::currentPath();
+    QLockFile lock(personFilesLockPath(folder));
+    if (const auto why = lockPersonFiles(lock)) {
+        QTextStream(stderr) << "augurelle : " << *why << '\n';
+        QMessageBox::warning(nullptr, QStringLiteral("Augurelle"), *why);
+        return 1;
+    }
+
+    QtPrompts prompts;
+    AppShell shell(prompts, folder, ephemerisFolders(programFolder()));
+    QObject::connect(&shell, &AppShell::failed, [] { QApplication::exit(1); });
+    prompts.setParent(&shell.splash());
+    shell.splash().show();
+    return app.exec();
+}

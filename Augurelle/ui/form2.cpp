@@ -1,0 +1,306 @@
+#include "ui/form2.h"
+
+#include "platform/paintercanvas.h"
+#include "platform/printing.h"
+#include "platform/textfit.h"
+#include "widgets/prompts.h"
+#include "widgets/windowfont.h"
+
+#include <QContextMenuEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+
+#include <utility>
+
+using namespace augurelle;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Astrologie");
+
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+QRect place(int left, int top, int width, int height)
+{
+    return twipsRect(left, top, width, height);
+}
+
+struct ButtonRow {
+    int number;
+    QRect place;
+    const char *caption;
+    bool black; // Arial Black 8.25 italic
+    bool visible;
+};
+
+struct TextRow {
+    int number;
+    QRect place;
+    const char *toolTip;
+    QColor background;
+    bool centred;
+};
+
+} // namespace
+
+Form2::Form2(const StudyInput &input, Prompts &prompts, EphemerisSource ephemeris, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_input(input), m_prompts(prompts), m_ephemeris(std::move(ephemeris)),
+      m_today([] { return QDate::currentDate(); }),
+      m_image(kChartWindowWidth, kChartWindowHeight, QImage::Format_RGB32)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kCaption);
+    setFixedSize(kChartWindowWidth, kChartWindowHeight);
+    setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25));
+    m_image.fill(toQColor(kChartWindowBackground));
+    m_imageCanvas = std::make_unique<ImageCanvas>(m_image, toQColor(kChartWindowBackground));
+    m_canvas = std::make_unique<TeeCanvas>(*m_imageCanvas, m_record);
+    m_drawing = std::make_unique<ChartDrawing>(*m_canvas);
+    buildControls();
+    // When loaded the window sits 10 twips from the top and left of the screen.
+    move(1, 1);
+}
+
+Form2::~Form2() = default;
+
+const std::vector<DrawOp> &Form2::drawnOps() const
+{
+    return m_record.ops();
+}
+
+QTextEdit *Form2::textBox(int number) const
+{
+    return number >= 1 && number <= 4 ? m_text[number] : nullptr;
+}
+
+QPushButton *Form2::commandButton(int number) const
+{
+    return number >= 1 && number <= 9 ? m_command[number] : nullptr;
+}
+
+void Form2::buildControls()
+{
+    const ButtonRow buttons[] = {
+        {1, place(9360, 7200, 1215, 495), "Fermer", false, true},
+        {2, place(9360, 6000, 1215, 495), "Ciel du Jour", false, false},
+        {3, place(9360, 6600, 1215, 495), "Imprimer", false, true},
+        {4, place(9420, 5460, 1215, 435), "Données Astro", false, true},
+        {5, place(8100, 5460, 1155, 1035), "THEME", true, true},
+        {6, place(2400, 7440, 3735, 315), "Suite : Planètes et Maisons , Aspects", false, false},
+        {7, place(8100, 6600, 1155, 495), "Symbolique", false, true},
+        {8, place(7680, 7200, 1575, 495), "Interprétation", true, true},
+        {9, place(4620, 3000, 975, 375), "Synthèse", false, false},
+    };
+    for (const ButtonRow &row : buttons) {
+        auto *b = new QPushButton(QString::fromUtf8(row.caption), this);
+        b->setObjectName(QStringLiteral("Command%1").arg(row.number));
+        b->setGeometry(row.place);
+        b->setAutoDefault(false);
+        if (row.black) b->setFont(windowFont(QStringLiteral("Arial Black"), 8.25, {false, true, false}));
+        b->setVisible(row.visible);
+        m_command[row.number] = b;
+    }
+    connect(m_command[1], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_command[2], &QPushButton::clicked, this, &Form2::StartSkyOfTheDay);
+    connect(m_command[3], &QPushButton::clicked, this, &Form2::PrintChartWindow);
+    connect(m_command[4], &QPushButton::clicked, this, &Form2::ShowDataPanel);
+    connect(m_command[5], &QPushButton::clicked, this, &Form2::themeRequested);
+    connect(m_command[6], &QPushButton::clicked, this, &Form2::housesAndAspectsRequested);
+    connect(m_command[7], &QPushButton::clicked, this, &Form2::symbolismRequested);
+    connect(m_command[8], &QPushButton::clicked, this, &Form2::interpretationRequested);
+    connect(m_command[9], &QPushButton::clicked, this, &Form2::synthesisRequested);
+
+    const QColor interpretation(255, 224, 192);
+    const TextRow texts[] = {
+        {1, place(8040, 900, 2835, 4275), "Cliquer pour effacer", QColor(255, 255, 192), false},
+        {2, place(3360, 3540, 2115, 1455), "Cliquer pour Fermer", interpretation, true},
+        {3, place(3660, 1140, 2235, 2295), "Clic pour fermer", interpretation, true},
+        {4, place(2040, 360, 1335, 1035), "Clic Gauche pour fermer", interpretation, true},
+    };
+    for (const TextRow &row : texts) {
+        auto *t = new QTextEdit(this);
+        t->setObjectName(QStringLiteral("Text%1").arg(row.number));
+        t->setGeometry(row.place);
+        t->setReadOnly(true);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, {true, false, false}));
+        t->setToolTip(QString::fromUtf8(row.toolTip));
+        QPalette palette = t->palette();
+        palette.setColor(QPalette::Base, row.background);
+        palette.setColor(QPalette::Text, Qt::black);
+        t->setPalette(palette);
+        if (row.centred) {
+            QTextOption option = t->document()->defaultTextOption();
+            option.setAlignment(Qt::AlignHCenter);
+            t->document()->setDefaultTextOption(option);
+        }
+        t->viewport()->installEventFilter(this);
+        t->setContextMenuPolicy(Qt::NoContextMenu);
+        t->hide();
+        m_text[row.number] = t;
+    }
+    // The data panel is a table of short lines: none is ever wrapped.
+    m_text[1]->setLineWrapMode(QTextEdit::NoWrap);
+    m_panelFont = m_text[1]->font();
+}
+
+bool Form2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
+    const auto *press = static_cast<QMouseEvent *>(event);
+    auto viewportOf = [this](int n) { return m_text[n]->viewport(); };
+    if (watched == viewportOf(2) && press->button() == Qt::RightButton) {
+        emit moreExamplesRequested();
+        return true;
+    }
+    if (press->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
+    if (watched == viewportOf(1)) {
+        m_text[1]->hide();
+    } else if (watched == viewportOf(2)) {
+        m_text[2]->hide();
+        m_command[6]->hide();
+    } else if (watched == viewportOf(3)) {
+        m_text[3]->hide();
+        m_command[6]->hide();
+        m_command[9]->hide();
+    } else if (watched == viewportOf(4)) {
+        m_text[4]->hide();
+        m_text[3]->hide();
+        m_command[9]->hide();
+    } else {
+        return QWidget::eventFilter(watched, event);
+    }
+    return true;
+}
+
+void Form2::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(kChartWindowBackground));
+    painter.drawImage(0, 0, m_image);
+}
+
+void Form2::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *save = menu.addAction(QStringLiteral("Enregistrer l'image..."));
+    QAction *print = menu.addAction(QStringLiteral("Imprimer"));
+    save->setEnabled(m_hasChart);
+    QAction *chosen = menu.exec(event->globalPos());
+    if (chosen == save)
+        SaveChartImage();
+    else if (chosen == print)
+        PrintChartWindow();
+}
+
+void Form2::printHeader()
+{
+    DrawChartHeader(*m_drawing, m_input, m_houseSystemName.toStdString());
+    update();
+}
+
+void Form2::StartChart(const QString &houseSystemName)
+{
+    m_houseSystemName = houseSystemName;
+    show();
+    BuildChart();
+    setEnabled(true);
+    printHeader();
+}
+
+void Form2::StartSkyOfTheDay()
+{
+    // The date first: a cancel or a wrong date leaves everything as it was.
+    const QString proposed = m_today().toString(QStringLiteral("dd/MM/yyyy"));
+    const auto answer = m_prompts.askText(kCaption, QStringLiteral("Date désirée (JJ/MM/AAA) :? "), proposed);
+    if (!answer) {
+        m_prompts.inform(kCaption, QStringLiteral("Ciel du jour annulé : le thème affiché reste inchangé."));
+        return;
+    }
+    const auto sky = skyEphemerisDay(answer->toStdString());
+    if (!sky) {
+        m_prompts.inform(kCaption, QStringLiteral("« %1 » n'est pas une date. Tapez la date désirée sous la "
+                                                  "forme JJ/MM/AAAA, par exemple 14/07/2001. Le thème "
+                                                  "affiché reste inchangé.")
+                                       .arg(answer->trimmed()));
+        return;
+    }
+    m_skyDate = sky;
+    emit skyOfTheDayStarted();
+    show();
+    setEnabled(true);
+    raise();
+    printHeader();
+    BuildChart();
+}
+
+void Form2::BuildChart()
+{
+    show();
+    m_command[1]->show();
+    m_command[2]->show();
+    const std::optional<SkyDate> sky = std::exchange(m_skyDate, std::nullopt);
+    const ChartResult chart =
+        augurelle::BuildChart(*m_drawing, m_input, m_houseSystemName.toStdString(), m_ephemeris(), sky);
+    m_hasChart = chart.ok();
+    m_refusal = q(chart.error);
+    if (m_hasChart) m_state = chart.state;
+    update();
+}
+
+void Form2::ShowDataPanel()
+{
+    QString text;
+    if (m_hasChart) {
+        text = q(DataPanelText(m_state, QLocale().decimalPoint().toStdString()));
+    } else {
+        text = QStringLiteral("Données Astronomiques \r\n\r\nAucun thème n'est calculé.");
+        if (!m_refusal.isEmpty()) text += QStringLiteral("\r\n\r\n") + m_refusal;
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Each line whole: the panel's font is condensed or made smaller until
+    // the widest line fits, rather than wrapped or cut.
+    QTextEdit *panel = m_text[1];
+    const qreal room = panel->width() - 2 * panel->frameWidth() - panel->verticalScrollBar()->sizeHint().width() -
+                       2 * panel->document()->documentMargin() - 2;
+    panel->setFont(fitFont(m_panelFont, text.split(QLatin1Char('\n')), room));
+    panel->setPlainText(text);
+    panel->show();
+    panel->raise();
+}
+
+QString Form2::proposedFileName(const QString &suffix) const
+{
+    return proposedDocumentPath(
+        QStringLiteral("Thème %1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName))) + suffix);
+}
+
+void Form2::PrintChartWindow()
+{
+    PrintWindowPicture(grab(), m_prompts,
+                       {kCaption, QStringLiteral("Thème astral"),
+                        QStringLiteral("Aucune imprimante : enregistrer le thème en PDF"),
+                        proposedFileName(QStringLiteral(".pdf"))});
+}
+
+void Form2::SaveChartImage()
+{
+    if (!m_hasChart) return; // no wheel to keep
+    const auto path = m_prompts.askSaveFile(QStringLiteral("Enregistrer l'image du thème"),
+                                            proposedFileName(QStringLiteral(".png")),
+                                            QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
+    if (!path) return;
+    if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground), *path,
+                                           chartImageFormatOf(*path)))
+        m_prompts.inform(kCaption, *error);
+}

@@ -1,0 +1,108 @@
+// The chart window: the wheel and header drawn into a kept image, the
+// buttons of the data panel, printing, the sky of the day and the
+// interpretation texts, and the text boxes that show them. The studies that
+// borrow the window (interpretation texts, biorhythms) reach its text boxes,
+// buttons, caption and drawing through the public members.
+#pragma once
+
+#include "chart/canvas.h"
+#include "astro/chart.h"
+#include "study/studyinput.h"
+#include "chart/wheel.h"
+
+#include <QDate>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ImageCanvas;
+class Prompts;
+class QPushButton;
+class QTextEdit;
+
+class Form2 : public QWidget {
+    Q_OBJECT
+  public:
+    using EphemerisSource = std::function<augurelle::Ephemeris()>;
+    Form2(const augurelle::StudyInput &input, Prompts &prompts, EphemerisSource ephemeris,
+          QWidget *parent = nullptr);
+    ~Form2() override;
+
+    // A house system chosen in the main window: the chart of the current
+    // study, drawn in this window.
+    void StartChart(const QString &houseSystemName);
+    // "Ciel du Jour": asks for a date, then draws the bodies of that day in
+    // the houses of the current study. A cancelled or wrong date changes
+    // nothing, here or in the main window.
+    void StartSkyOfTheDay();
+    // Draws the chart of the current study (of the sky date just asked for,
+    // once, after "Ciel du Jour").
+    void BuildChart();
+    // Text1 with the numbers of the chart, each line whole.
+    void ShowDataPanel();
+    void PrintChartWindow();
+    // "Enregistrer l'image...": asks for a file name, writes PNG, SVG or PDF.
+    void SaveChartImage();
+
+    // The kept image, and what is drawn in it since the last clear.
+    const QImage &image() const { return m_image; }
+    const std::vector<augurelle::DrawOp> &drawnOps() const;
+    // The window's drawing, kept between steps as the window keeps it; call
+    // updateDrawing() after drawing so that the window shows it.
+    augurelle::ChartDrawing &chartDrawing() { return *m_drawing; }
+    void updateDrawing() { update(); }
+    // Text1 to Text4 and Command1 to Command9, by their numbers.
+    QTextEdit *textBox(int number) const;
+    QPushButton *commandButton(int number) const;
+    // The chart last computed; nothing when the last chart was refused.
+    const augurelle::ChartState *chart() const { return m_hasChart ? &m_state : nullptr; }
+    QString houseSystemName() const { return m_houseSystemName; }
+    // Today's date for the sky-of-the-day prompt (tests set it).
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+  signals:
+    // The sky of the day has started: the main window changes its buttons.
+    void skyOfTheDayStarted();
+    // The interpretation buttons, for the windows and texts that answer them.
+    void themeRequested();
+    void housesAndAspectsRequested();
+    void symbolismRequested();
+    void interpretationRequested();
+    void synthesisRequested();
+    // A right-button press on the interpretation text.
+    void moreExamplesRequested();
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void buildControls();
+    void printHeader();
+    QString proposedFileName(const QString &suffix) const;
+
+    const augurelle::StudyInput &m_input;
+    Prompts &m_prompts;
+    EphemerisSource m_ephemeris;
+    std::function<QDate()> m_today;
+    QString m_houseSystemName;
+    std::optional<augurelle::SkyDate> m_skyDate; // asked for, for the next chart only
+    bool m_hasChart = false;
+    augurelle::ChartState m_state;
+    QString m_refusal; // why the last chart could not be drawn
+
+    QImage m_image;
+    std::unique_ptr<ImageCanvas> m_imageCanvas;
+    augurelle::RecordingCanvas m_record;
+    std::unique_ptr<augurelle::TeeCanvas> m_canvas;
+    std::unique_ptr<augurelle::ChartDrawing> m_drawing;
+
+    QPushButton *m_command[10] = {};
+    QTextEdit *m_text[5] = {};
+    QFont m_panelFont; // Text1's own font, before any fitting
+};
