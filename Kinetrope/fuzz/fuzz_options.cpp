@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the options reader: every field must come out
 // within its range, and the file form of the result must read back the same.
-#include "playeroptions.h"
+#include "options/playeroptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // (the first byte chooses: its value modulo 3 gives 0, 1 or 2), checks what
 // every list read must be, then saves the entries as M3U in memory and reads
 // them back. Nothing is written to disk.
-#include "playlistfile.h"
+#include "playlist/playlistfile.h"
 #include "encoding/encoding.h"
 
 #include <cstddef>

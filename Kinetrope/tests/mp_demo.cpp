@@ -2,7 +2,7 @@
 // or colour bars written for the occasion, played again and again. Used to
 // look at the control under a display (for example Xvfb).
 #include "mediafixtures.h"
-#include "mp.h"
+#include "platform/engine/mp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "dialogfilter.h"
+#include "transport/dialogfilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The open, save and colour dialogs answered as a user would, and the help
 // viewer, offscreen.
-#include "commondialog.h"
-#include "helpviewer.h"
+#include "platform/commondialog.h"
+#include "platform/helpviewer.h"
 
 #include <QApplication>
 #include <QColorDialog>

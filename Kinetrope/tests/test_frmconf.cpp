@@ -1,13 +1,13 @@
 // The configuration window and the about window, driving the real player
 // control. The engine reads its configuration from MPV_HOME, pointed at a
 // folder of the test's own: no picture, sound discarded.
-#include "commondialog.h"
-#include "frmapropos.h"
-#include "frmconf.h"
-#include "mp.h"
-#include "playeroptions.h"
+#include "platform/commondialog.h"
+#include "ui/frmapropos.h"
+#include "ui/frmconf.h"
+#include "platform/engine/mp.h"
+#include "options/playeroptions.h"
 #include "testing/tempfolder.h"
-#include "videocontrols.h"
+#include "ui/videocontrols.h"
 
 #include <QApplication>
 #include <QCheckBox>

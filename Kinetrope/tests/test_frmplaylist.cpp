@@ -1,8 +1,8 @@
 // The play list window offscreen: its controls, deleting and moving entries,
 // reading and saving lists (through the real dialogs), playing, docking the
 // main window, dropped files.
-#include "frmplaylist.h"
-#include "playlistfile.h"
+#include "ui/frmplaylist.h"
+#include "playlist/playlistfile.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

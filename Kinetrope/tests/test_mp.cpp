@@ -3,7 +3,7 @@
 // folder of its own: no picture, and sound either discarded faster than
 // real time or written to a file to be measured.
 #include "mediafixtures.h"
-#include "mp.h"
+#include "platform/engine/mp.h"
 
 #include <QFile>
 #include <QLabel>

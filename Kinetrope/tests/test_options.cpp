@@ -1,7 +1,7 @@
 // The options file: its exact bytes, how loosely it is read, what values out
 // of range become, and where it is kept.
-#include "apppaths.h"
-#include "playeroptions.h"
+#include "options/apppaths.h"
+#include "options/playeroptions.h"
 
 #include "testing/tempfolder.h"
 

@@ -3,14 +3,14 @@
 // rules, the time display and the position indicator, the video window's
 // toolbar and layout, shut-down and the settings, a second start handing
 // over its file.
-#include "frmmain.h"
-#include "frmmovie.h"
-#include "frmplaylist.h"
+#include "ui/frmmain.h"
+#include "ui/frmmovie.h"
+#include "ui/frmplaylist.h"
 #include "mediafixtures.h"
-#include "mp.h"
+#include "platform/engine/mp.h"
 #include "player.h"
-#include "singleinstance.h"
-#include "transport.h"
+#include "platform/singleinstance.h"
+#include "transport/transport.h"
 
 #include <QAction>
 #include <QDir>

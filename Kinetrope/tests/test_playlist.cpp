@@ -1,7 +1,7 @@
 // Play lists: text decoding, which files are read, what their lines give,
 // the bound on their length, and the M3U files written.
 #include "encoding/encoding.h"
-#include "playlistfile.h"
+#include "playlist/playlistfile.h"
 
 #include "testing/tempfolder.h"
 

@@ -2,7 +2,7 @@
 // command line, end of a file, tray text, playable files of a folder.
 #include "encoding/encoding.h"
 #include "testing/tempfolder.h"
-#include "transport.h"
+#include "transport/transport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "frmmovie.h"
+#include "ui/frmmovie.h"
 
-#include "commondialog.h"
-#include "mp.h"
-#include "skinresources.h"
+#include "platform/commondialog.h"
+#include "platform/engine/mp.h"
+#include "ui/skinresources.h"
 #include "widgets/windowfont.h"
 
 #include <QAction>

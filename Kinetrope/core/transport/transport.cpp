@@ -1,7 +1,7 @@
-#include "transport.h"
+#include "transport/transport.h"
 
 #include "encoding/encoding.h"
-#include "playlistfile.h"
+#include "playlist/playlistfile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "commondialog.h"
+#include "platform/commondialog.h"
 
-#include "dialogfilter.h"
-#include "helpviewer.h"
+#include "transport/dialogfilter.h"
+#include "platform/helpviewer.h"
 
 #include <QColorDialog>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "skinresources.h"
+#include "ui/skinresources.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 // list given on the command line. A second start hands its command line to
 // the player already running and ends.
 #include "player.h"
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 #include "widgets/translations.h"
 
 #include <QApplication>

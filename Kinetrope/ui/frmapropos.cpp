@@ -1,4 +1,4 @@
-#include "frmapropos.h"
+#include "ui/frmapropos.h"
 
 #include <QFile>
 #include <QFrame>

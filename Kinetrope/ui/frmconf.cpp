@@ -1,8 +1,8 @@
-#include "frmconf.h"
+#include "ui/frmconf.h"
 
-#include "commondialog.h"
-#include "mp.h"
-#include "videocontrols.h"
+#include "platform/commondialog.h"
+#include "platform/engine/mp.h"
+#include "ui/videocontrols.h"
 #include "widgets/windowfont.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "mpvhandle.h"
+#include "platform/engine/mpvhandle.h"
 
 #include <QMetaObject>
 

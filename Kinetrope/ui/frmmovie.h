@@ -4,8 +4,8 @@
 // control; closing it stops the player and keeps the window's size.
 #pragma once
 
-#include "playeroptions.h"
-#include "videocontrols.h"
+#include "options/playeroptions.h"
+#include "ui/videocontrols.h"
 
 #include <QWidget>
 

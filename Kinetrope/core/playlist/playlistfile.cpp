@@ -1,6 +1,6 @@
-#include "playlistfile.h"
+#include "playlist/playlistfile.h"
 
-#include "apppaths.h"
+#include "options/apppaths.h"
 #include "encoding/encoding.h"
 #include "text/lines.h"
 

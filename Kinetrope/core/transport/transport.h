@@ -3,7 +3,7 @@
 // icon's text, and which files of a folder can be played.
 #pragma once
 
-#include "playeroptions.h"
+#include "options/playeroptions.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "mp.h"
+#include "platform/engine/mp.h"
 
-#include "mpvhandle.h"
-#include "mpvview.h"
+#include "platform/engine/mpvhandle.h"
+#include "platform/engine/mpvview.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "apppaths.h"
+#include "options/apppaths.h"
 
 #include <algorithm>
 #include <atomic>

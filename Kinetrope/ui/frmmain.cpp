@@ -1,6 +1,6 @@
-#include "frmmain.h"
+#include "ui/frmmain.h"
 
-#include "skinresources.h"
+#include "ui/skinresources.h"
 #include "widgets/windowfont.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "frmplaylist.h"
+#include "ui/frmplaylist.h"
 
-#include "commondialog.h"
-#include "playlistfile.h"
+#include "platform/commondialog.h"
+#include "playlist/playlistfile.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

@@ -7,7 +7,7 @@
 // builds it again from the options then in force.
 #pragma once
 
-#include "playeroptions.h"
+#include "options/playeroptions.h"
 
 #include <QWidget>
 

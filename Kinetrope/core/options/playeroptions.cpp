@@ -1,6 +1,6 @@
-#include "playeroptions.h"
+#include "options/playeroptions.h"
 
-#include "apppaths.h"
+#include "options/apppaths.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "mpvview.h"
+#include "platform/engine/mpvview.h"
 
-#include "mpvhandle.h"
+#include "platform/engine/mpvhandle.h"
 
 #include <QOpenGLContext>
 

@@ -5,7 +5,7 @@
 // player control, the end-of-file rules and the one-second display updates.
 #pragma once
 
-#include "playeroptions.h"
+#include "options/playeroptions.h"
 
 #include <QObject>
 #include <QPointer>
