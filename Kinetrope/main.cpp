@@ -1,8 +1,8 @@
 // Kinetrope: the main window in compact mode, the tray icon, and the file or
 // list given on the command line. A second start hands its command line to
 // the player already running and ends.
-#include "player.h"
 #include "platform/singleinstance.h"
+#include "player.h"
 #include "widgets/translations.h"
 
 #include <QApplication>
@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     installFrenchQtTranslations(app);
 
     const QString here = QDir::currentPath();
-    const auto instance = SingleInstance::claim(SingleInstance::defaultName(), SingleInstance::encode(here, commandLine));
+    const auto instance =
+        SingleInstance::claim(SingleInstance::defaultName(), SingleInstance::encode(here, commandLine));
     if (!instance) return 0;
 
     const QString folder = QCoreApplication::applicationDirPath();
@@ -69,10 +70,11 @@ int main(int argc, char **argv)
 
     QSettings settings;
     Player player(folders, settings);
-    QObject::connect(instance.get(), &SingleInstance::messageReceived, &player, [&player](const QString &message) {
-        const auto [currentFolder, line] = SingleInstance::decode(message);
-        player.handleCommandLine(line, currentFolder);
-    });
+    QObject::connect(instance.get(), &SingleInstance::messageReceived, &player,
+                     [&player](const QString &message) {
+                         const auto [currentFolder, line] = SingleInstance::decode(message);
+                         player.handleHandOver(line, currentFolder);
+                     });
     player.start(commandLine, here);
     return app.exec();
 }

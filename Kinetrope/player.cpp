@@ -2,14 +2,15 @@
 
 #include "options/apppaths.h"
 #include "platform/commondialog.h"
+#include "platform/engine/mp.h"
+#include "playlist/entries.h"
+#include "playlist/playlistfile.h"
+#include "transport/transport.h"
 #include "ui/frmapropos.h"
 #include "ui/frmconf.h"
 #include "ui/frmmain.h"
 #include "ui/frmmovie.h"
 #include "ui/frmplaylist.h"
-#include "platform/engine/mp.h"
-#include "playlist/playlistfile.h"
-#include "transport/transport.h"
 #include "widgets/windowfont.h"
 
 #include <algorithm>
@@ -17,12 +18,32 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
+
+// What EndOfStream is given for an entry that is refused before the engine
+// sees it: a file that could not be played.
+constexpr int kRefusedEntry = 2;
+
+// A saved place off every screen (a screen since unplugged, a damaged
+// setting) is brought back onto the primary one.
+QPoint onSomeScreen(QPoint place, QSize size)
+{
+    const QRect window(place, size);
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(window)) return place;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary) return place;
+    const QRect area = primary->availableGeometry();
+    return {std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+            std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - size.height()))};
+}
 
 // A settings value that is a whole decimal number.
 std::optional<int> settingNumber(const QSettings &settings, const QString &key)
@@ -68,8 +89,10 @@ FrmApropos *Player::loadedAbout() const
 QString Player::mediaFilter()
 {
     return QStringLiteral(
-        "Video (MPEG-AVI-MOV)|*.mpg;*.mpeg;*.mov;*.mp*;*.wm*;*.wvx;*.vm*;*.avi|Windows Média (ASF-ASX)|*.asf;*.asx;"
-        "*.wva|Audio (WAV-SND-AIF-MP3-AU)|*.MP3;*.MP2;*.DAT;*.WAV;*.AU;*.SND;*.AIF;*.AIF?;*.M1V;*.RA|Audio MIDI "
+        "Video (MPEG-AVI-MOV)|*.mpg;*.mpeg;*.mov;*.mp*;*.wm*;*.wvx;*.vm*;*.avi|Windows Média "
+        "(ASF-ASX)|*.asf;*.asx;"
+        "*.wva|Audio (WAV-SND-AIF-MP3-AU)|*.MP3;*.MP2;*.DAT;*.WAV;*.AU;*.SND;*.AIF;*.AIF?;*.M1V;*.RA|Audio "
+        "MIDI "
         "(MID-RMI-MIDI)|*.mid;*.rmi;*.midi|CD Audio (CDA)|*.cda|Audio (MP3-AU-SND)|*.mp3;*.au;*.snd|Fichiers "
         "images(BMP-GIF-JPG)|*.BMP;*.GIF;*.JPG;*.jp*;*.jif|Tous les fichiers (*.*)|*.*");
 }
@@ -90,7 +113,7 @@ FrmMain &Player::mainWindow()
         connect(w, &FrmMain::quitRequested, w, &QWidget::close);
         connect(w, &FrmMain::quitNowRequested, this, &Player::quitNow);
         connect(w, &FrmMain::unloading, this, &Player::shutDown);
-        connect(w, &FrmMain::filesDropped, this, &Player::handleDrop);
+        w->setDropHandler([this](const QList<QUrl> &urls) { handleDrop(urls); });
         connect(w->timeTimer(), &QTimer::timeout, this, &Player::updateTime);
         connect(w->sliderTimer(), &QTimer::timeout, this, &Player::updateSlider);
     }
@@ -101,9 +124,10 @@ FrmMovie &Player::movie()
 {
     if (!m_movie) {
         m_movie = new FrmMovie(VideoWindowState{m_options, m_videoWidth, m_videoHeight});
-        m_movie->setHelpFile(helpFile());
         placeBesideMainWindow(*m_movie);
+        m_movie->setDropHandler([this](const QList<QUrl> &urls) { handleDrop(urls); });
         connect(m_movie, &FrmMovie::EndOfStream, this, &Player::EndOfStream);
+        connect(m_movie, &FrmMovie::helpRequested, this, &Player::showHelp);
         connect(m_movie, &FrmMovie::configurationRequested, this, &Player::showConfiguration);
         connect(m_movie, &FrmMovie::aboutRequested, this, &Player::showAbout);
         connect(m_movie, &FrmMovie::quitRequested, this, [this] {
@@ -133,8 +157,9 @@ void Player::placeBesideMainWindow(QWidget &window) const
     } else {
         const int top = main.bottom() + listHeight + gap;
         if (top + window.height() <= area.bottom())
-            window.move(std::clamp(main.left(), area.left(), std::max(area.left(), area.right() - window.width())),
-                        top);
+            window.move(
+                std::clamp(main.left(), area.left(), std::max(area.left(), area.right() - window.width())),
+                top);
     }
 }
 
@@ -143,6 +168,7 @@ FrmPlayList &Player::playList()
     if (!m_playList) {
         m_playList = new FrmPlayList;
         m_playList->setMainWindow(&mainWindow());
+        m_playList->setHideMainWindow([this] { mainWindow().hideWindows(); });
         m_playList->setPlaySelected([this] { PlaySelected(); });
         m_playList->setReport([this](const QString &text) { report(text); });
         m_playList->setDropHandler([this](const QList<QUrl> &urls) { handleDrop(urls); });
@@ -153,8 +179,8 @@ FrmPlayList &Player::playList()
 FrmConf &Player::conf()
 {
     if (!m_conf) {
-        m_conf = new FrmConf(m_options, [this]() -> VideoControls & { return movie(); },
-                             m_configPath.toStdString());
+        m_conf = new FrmConf(
+            m_options, [this]() -> VideoControls & { return movie(); }, m_configPath.toStdString());
         placeBesideMainWindow(*m_conf);
     }
     return *m_conf;
@@ -198,12 +224,12 @@ void Player::start(const QString &commandLine, const QString &currentFolder)
     m_videoWidth = settingNumber(m_settings, QStringLiteral("VX")).value_or(pixelsToTwips(video.width()));
     m_videoHeight = settingNumber(m_settings, QStringLiteral("VY")).value_or(pixelsToTwips(video.height()));
     m_settings.endGroup();
-    main.move(x ? twips(*x) : main.x(), y ? twips(*y) : main.y());
-    if (m_videoWidth > 0 && m_videoHeight > 0)
-        video.resize(twips(m_videoWidth), twips(m_videoHeight));
+    main.move(onSomeScreen(QPoint(x ? twips(*x) : main.x(), y ? twips(*y) : main.y()), main.size()));
+    if (m_videoWidth > 0 && m_videoHeight > 0) video.resize(twips(m_videoWidth), twips(m_videoHeight));
 
     m_configPath = QString::fromStdString(
-        kinetrope::configPath(m_folders.appFolder.toStdString(), m_folders.userConfigFolder.toStdString()).string());
+        kinetrope::configPath(m_folders.appFolder.toStdString(), m_folders.userConfigFolder.toStdString())
+            .string());
     m_options = kinetrope::loadOptions(m_configPath.toStdString());
 
     main.show();
@@ -225,11 +251,28 @@ void Player::handleCommandLine(const QString &commandLine, const QString &curren
         ChargeListe();
         return;
     }
+    // A folder gives its playable files; every entry is checked when played.
     FrmPlayList &list = playList();
     const bool hadEntries = list.count() > 0;
-    const int index = list.appendEntry(path);
-    list.select(hadEntries ? index : 0);
+    int first = -1;
+    for (const std::string &entry : kinetrope::entriesFor(parsed->path)) {
+        const int index = list.appendEntry(QString::fromStdString(entry));
+        if (first < 0) first = index;
+    }
+    if (first < 0) return;
+    list.select(hadEntries ? first : 0);
     PlaySelected();
+}
+
+void Player::handleHandOver(const QString &commandLine, const QString &currentFolder)
+{
+    // A second start without a file brings the running player forward:
+    // otherwise a player hidden or minimised could not be found.
+    if (commandLine.trimmed().isEmpty()) {
+        mainWindow().restore();
+        return;
+    }
+    handleCommandLine(commandLine, currentFolder);
 }
 
 void Player::handleDrop(const QList<QUrl> &urls)
@@ -238,20 +281,14 @@ void Player::handleDrop(const QList<QUrl> &urls)
     QStringList media;
     QString firstList;
     for (const QUrl &url : urls) {
-        if (!url.isLocalFile()) {
-            if (url.isValid() && !url.scheme().isEmpty()) media << url.toString();
+        const QString text = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        if (url.isLocalFile() &&
+            kinetrope::playListFormat(text.toStdString()) != kinetrope::PlayListFormat::None) {
+            if (firstList.isEmpty()) firstList = text;
             continue;
         }
-        const QString path = url.toLocalFile();
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            for (const auto &file : kinetrope::playableFilesIn(path.toStdString()))
-                media << QString::fromStdString(file.string());
-        } else if (kinetrope::playListFormat(path.toStdString()) != kinetrope::PlayListFormat::None) {
-            if (firstList.isEmpty()) firstList = path;
-        } else if (info.isFile()) {
-            media << path;
-        }
+        for (const std::string &entry : kinetrope::entriesFor(text.toStdString()))
+            media << QString::fromStdString(entry);
     }
     if (!firstList.isEmpty()) {
         // A list replaces the list and plays; the media dropped with it follow.
@@ -294,10 +331,25 @@ void Player::OpenFile()
 
 void Player::Play()
 {
-    if (playList().count() == 0)
+    FrmPlayList &list = playList();
+    if (list.count() == 0) {
         OpenFile();
-    else
-        PlaySelected();
+        return;
+    }
+    // The file in the player resumes where it was paused or stopped, rather
+    // than being opened again from its start.
+    if (m_movie && !m_currentFile.isEmpty() && list.selectedText() == m_currentFile &&
+        m_movie->player().FileName() == m_playedTarget) {
+        using State = MpvEngine::State;
+        const State state = m_movie->player().engine().state();
+        if (state == State::Paused || state == State::Stopped || state == State::Loading ||
+            state == State::Playing) {
+            ShowVideoWindow(m_currentFile);
+            m_movie->player().Play();
+            return;
+        }
+    }
+    PlaySelected();
 }
 
 void Player::Pause()
@@ -323,7 +375,22 @@ void Player::PlaySelected()
     movie();
     ShowVideoWindow(m_currentFile);
     Mp &mp = movie().player();
-    mp.setFileName(m_currentFile);
+    const kinetrope::PlayEntryVerdict verdict = kinetrope::checkPlayEntry(text.toStdString());
+    if (!verdict.accepted) {
+        // The entry stays in the list; the player says why it is not
+        // played and goes on as at the end of a file, once back in the
+        // event loop (a list of refused entries never recurses).
+        mp.setFileName(QString());
+        m_playedTarget.clear();
+        report(QStringLiteral("Entrée refusée : %1").arg(QString::fromStdString(verdict.reason)));
+        const QPointer<Player> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->EndOfStream(kRefusedEntry);
+        });
+        return;
+    }
+    m_playedTarget = QString::fromStdString(verdict.target);
+    mp.setFileName(m_playedTarget);
     mp.Play();
 }
 
@@ -377,7 +444,8 @@ void Player::updateTime()
 {
     if (m_ending) return;
     Mp &mp = movie().player();
-    mainWindow().setTimeText(QString::fromStdString(kinetrope::TimeLabel(mp.CurrentPosition(), mp.Duration())));
+    mainWindow().setTimeText(
+        QString::fromStdString(kinetrope::TimeLabel(mp.CurrentPosition(), mp.Duration())));
 }
 
 void Player::updateSlider()
@@ -406,9 +474,11 @@ void Player::showAbout()
 
 void Player::showHelp()
 {
-    FrmMovie &video = movie();
-    video.setHelpFile(helpFile());
-    video.Help();
+    // The help belongs to the player, not to a window that may close.
+    if (!m_helpDialog) m_helpDialog = new CommonDialog(&mainWindow());
+    m_helpDialog->setHelpFile(helpFile());
+    m_helpDialog->setHelpCommand(CommonDialog::HelpContents);
+    m_helpDialog->ShowHelp();
 }
 
 void Player::report(const QString &text)

@@ -42,6 +42,9 @@ class Player : public QObject {
     // A command line (at start-up or from a later start): a list is loaded,
     // a media file appended and played.
     void handleCommandLine(const QString &commandLine, const QString &currentFolder);
+    // A command line handed over by a later start: an empty one brings the
+    // player forward, any other is taken as at start-up.
+    void handleHandOver(const QString &commandLine, const QString &currentFolder);
     // Files dropped on a window.
     void handleDrop(const QList<QUrl> &urls);
 
@@ -111,4 +114,7 @@ class Player : public QObject {
     QPointer<FrmConf> m_conf;
     QPointer<FrmApropos> m_about;
     CommonDialog *m_openDialog = nullptr;
+    CommonDialog *m_helpDialog = nullptr;
+    // What the engine was given for the current entry.
+    QString m_playedTarget;
 };

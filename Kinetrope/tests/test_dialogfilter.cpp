@@ -70,8 +70,7 @@ TEST(DialogFilter, ConvertsToQtNameFilters)
         const char *what;
     } const cases[] = {
         {kPlayerFilter,
-         {"Video (MPEG-AVI-MOV) (*.mpg *.mpeg *.avi *.mov)", "Audio (MP3-WAV) (*.mp3 *.wav)",
-          "Tous (*.*) (*)"},
+         {"Video (MPEG-AVI-MOV) (*.mpg *.mpeg *.avi *.mov)", "Audio (MP3-WAV) (*.mp3 *.wav)", "Tous (*)"},
          "every file is \"*\" so that names without a dot show"},
         {"Audio|*.MP3;*.*", {"Audio (*.MP3 *)"}, "case as written, \"*.*\" among others"},
         {"Tous", {"Tous (*)"}, "no pattern shows every file"},
@@ -84,6 +83,10 @@ TEST(DialogFilter, ConvertsToQtNameFilters)
          "one \"?\" per character, whatever its length in bytes"},
         {"Films|*.\xE9t\xE9", {"Films (*.?t?)"}, "bytes that are not UTF-8 count one each"},
         {"Vid\xC3\xA9o (AVI)|*.avi", {"Vid\xC3\xA9o (AVI) (*.avi)"}, "accents of the description kept"},
+        {"Liste de pistes MP3  (*.M3U)|*.M3U",
+         {"Liste de pistes MP3  (*.M3U)"},
+         "patterns the description already shows are not repeated"},
+        {"Listes (*.m3u;*.pls)|*.m3u;*.pls", {"Listes (*.m3u *.pls)"}, "shown once, in the dialog's form"},
         {"", {}, "empty text"},
     };
     for (const Case &c : cases)

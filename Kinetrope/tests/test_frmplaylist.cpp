@@ -1,8 +1,8 @@
 // The play list window offscreen: its controls, deleting and moving entries,
 // reading and saving lists (through the real dialogs), playing, docking the
 // main window, dropped files.
-#include "ui/frmplaylist.h"
 #include "playlist/playlistfile.h"
+#include "ui/frmplaylist.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -256,7 +256,7 @@ class PlayListWindowTests : public QObject {
         window.setEntries(numbered(size));
         window.select(selected);
         QCOMPARE(window.selectedIndex(), selected);
-        QCOMPARE(player.upDownEnabled(), !emptiedBefore); // only a deletion changes them
+        QCOMPARE(player.upDownEnabled(), size > 0); // any change of the list sets them
 
         button(window, "ImgDEL")->click();
         QCOMPARE(window.entries(), remaining);
@@ -267,27 +267,24 @@ class PlayListWindowTests : public QObject {
         QVERIFY(button(window, "ImgDEL")->isEnabled());
     }
 
-    void upDownStayOffAfterLoadingUntilTheNextDeletion()
+    void upDownComeBackWithAListLoadedAfterDeletions()
     {
         Player player;
         FrmPlayList &window = player.window;
         player.emptyByDeletion();
+        QVERIFY(!player.upDownEnabled());
         const QString list = path("trois.m3u");
         writeFile(list, "/musique/a.mp3\r\n/musique/b.mp3\r\n/musique/c.mp3\r\n");
         QVERIFY(window.LireListe(list));
         QCOMPARE(window.count(), 3);
-        QVERIFY(!player.upDownEnabled());
+        QVERIFY(player.upDownEnabled());
 
-        // A disabled button ignores clicks.
+        // And they work.
         window.show();
         window.select(1);
         QTest::mouseClick(button(window, "ImgDW"), Qt::LeftButton);
-        QCOMPARE(window.entries(), QStringList({"/musique/a.mp3", "/musique/b.mp3", "/musique/c.mp3"}));
-        QCOMPARE(window.selectedIndex(), 1);
-
-        window.DeleteSelected();
-        QVERIFY(player.upDownEnabled());
-        QCOMPARE(window.selectedText(), QStringLiteral("/musique/c.mp3"));
+        QCOMPARE(window.entries(), QStringList({"/musique/a.mp3", "/musique/c.mp3", "/musique/b.mp3"}));
+        QCOMPARE(window.selectedIndex(), 2);
     }
 
     void moveSwapsWithTheNeighbour_data()
@@ -366,7 +363,10 @@ class PlayListWindowTests : public QObject {
         QCOMPARE(window.entries(), expected);
         QCOMPARE(window.selectedIndex(), exists ? (loaded ? 0 : -1) : 0);
         QCOMPARE(window.isVisible(), !loaded);
-        QCOMPARE(player.mainWindow.isVisible(), !loaded);
+        // Without a notification area the main window is minimised, never
+        // hidden: nothing would bring it back.
+        QVERIFY(player.mainWindow.isVisible());
+        QCOMPARE(player.mainWindow.isMinimized(), loaded);
         QCOMPARE(player.played, loaded ? QStringList{expected[0]} : QStringList());
         if (reported.isEmpty()) {
             QCOMPARE(player.reports, QStringList());
@@ -400,7 +400,8 @@ class PlayListWindowTests : public QObject {
                                                       : QStringLiteral("/avant/film.avi")});
         QCOMPARE(player.plays, choose ? 1 : 0);
         QCOMPARE(window.isVisible(), !choose);
-        QCOMPARE(player.mainWindow.isVisible(), !choose);
+        QVERIFY(player.mainWindow.isVisible());
+        QCOMPARE(player.mainWindow.isMinimized(), choose);
     }
 
     void savingThroughTheDialog_data()
@@ -621,11 +622,11 @@ class PlayListWindowTests : public QObject {
         QApplication::sendEvent(target, &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(drops, 1);
-        QCOMPARE(dropped, QList<QUrl>({file, folder}));
+        QCOMPARE(dropped, QList<QUrl>({file, QUrl("https://radio.example/flux"), folder}));
 
-        // Nothing local: refused.
+        // Nothing the player opens: refused.
         QMimeData web;
-        web.setUrls({QUrl("https://radio.example/flux")});
+        web.setUrls({QUrl("ftp://serveur.example/a.mp3"), QUrl("av://lavfi:sine")});
         QDragEnterEvent refused(where, Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &refused);
         QVERIFY(!refused.isAccepted());

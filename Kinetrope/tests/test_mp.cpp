@@ -4,6 +4,7 @@
 // real time or written to a file to be measured.
 #include "mediafixtures.h"
 #include "platform/engine/mp.h"
+#include "platform/engine/mpvhandle.h"
 
 #include <QFile>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <clocale>
 #include <memory>
@@ -82,7 +84,8 @@ class MpTests : public QObject {
     {
         // The tests run with LANG=fr_FR.UTF-8; where that locale exists the
         // application has taken its decimal comma.
-        if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) QSKIP("the fr_FR.UTF-8 locale is not installed");
+        if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
+            QSKIP("the fr_FR.UTF-8 locale is not installed");
         auto mp = makeControl();
         QVERIFY(mp->isEngineAvailable());
         QCOMPARE(mp->statusText(), QStringLiteral("Prêt"));
@@ -156,7 +159,9 @@ class MpTests : public QObject {
         mp->Pause();
         QTRY_VERIFY(!mp->isPlaying());
         QCOMPARE(mp->statusText(), QStringLiteral("Pause"));
-        QTest::qWait(50);
+        // The engine reports its position as events: the last one, where it
+        // paused, comes a moment after the pause.
+        QTest::qWait(300);
         const double paused = mp->CurrentPosition();
         QTest::qWait(150);
         QCOMPARE(mp->CurrentPosition(), paused);
@@ -351,7 +356,8 @@ class MpTests : public QObject {
         mp->setFileName(m_wav);
         QVERIFY(ended.wait(10000));
         QCOMPARE(mp->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), QStringLiteral("tone.wav"));
-        QCOMPARE(mp->findChild<QLabel *>(QStringLiteral("lengthLabel"))->text(), QStringLiteral("Durée : 00:01"));
+        QCOMPARE(mp->findChild<QLabel *>(QStringLiteral("lengthLabel"))->text(),
+                 QStringLiteral("Durée : 00:01"));
         QCOMPARE(mp->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(), QStringLiteral("Terminé"));
 
         mp->setMute(true);
@@ -360,6 +366,70 @@ class MpTests : public QObject {
         QCOMPARE(mp->Volume(), -10000);
         mp->setBalance(20000);
         QCOMPARE(mp->Balance(), 10000);
+    }
+
+    void theUsersConfigurationCannotStopThePlayer()
+    {
+        // Options of a user's mpv.conf that would leave the control waiting
+        // for nothing: the engine quits at the end, lets the file go, starts
+        // half-way, plays it forever.
+        const QString home = path(QStringLiteral("mpv-user"));
+        QDir().mkpath(home);
+        QFile conf(home + QStringLiteral("/mpv.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("vo=null\nao=null\nao-null-untimed=yes\nterminal=no\nidle=no\nkeep-open=no\n"
+                   "loop-file=inf\nstart=50%\nytdl=yes\n");
+        conf.close();
+        qputenv("MPV_HOME", home.toUtf8());
+        Mp mp;
+        mp.setPlayCount(1);
+        QSignalSpy ended(&mp, &Mp::EndOfStream);
+        mp.setFileName(m_wav);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended[0][0].toInt(), 0);
+        QVERIFY(qAbs(mp.Duration() - 0.5) < 0.02);
+        QTest::qWait(200);
+        QVERIFY(mp.engine().handle()); // still up between files
+        QCOMPARE(mp.engine().handle()->property("ytdl").toBool(), false);
+
+        // An engine that shuts itself down says so, and starts again at the next play.
+        mp.engine().handle()->command({QStringLiteral("quit")});
+        QTRY_COMPARE(mp.engine().state(), MpvEngine::State::Failed);
+        QCOMPARE(
+            mp.statusText(),
+            QStringLiteral("Le moteur de lecture s'est arrêté ; il redémarrera à la prochaine lecture."));
+        mp.setFileName(m_wav);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(ended[1][0].toInt(), 0);
+    }
+
+    void oneLoadPerPlayAndPanelButtonsStandOut()
+    {
+        auto mp = makeControl();
+        mp->setPlayCount(1);
+        QSignalSpy ended(mp.get(), &Mp::EndOfStream);
+        mp->setFileName(m_wav);
+        mp->Play(); // as the player does: open, then play
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(mp->engine().loadsStarted(), 1);
+
+        // On the video window's dark background the transport glyphs are light.
+        QPalette dark = mp->palette();
+        dark.setColor(QPalette::Window, QColor(16, 18, 22));
+        dark.setColor(QPalette::WindowText, QColor(200, 210, 215));
+        mp->setPalette(dark);
+        for (const char *name : {"playButton", "pauseButton", "stopButton", "muteButton"}) {
+            auto *button = mp->findChild<QToolButton *>(QLatin1String(name));
+            QVERIFY(button);
+            const QImage glyph = button->icon().pixmap(16, 16).toImage();
+            int brightest = 0;
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x)
+                    if (qAlpha(glyph.pixel(x, y)) > 200)
+                        brightest = std::max(brightest, qGray(glyph.pixel(x, y)));
+            QVERIFY2(brightest > 150, name);
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 // The options file: its exact bytes, how loosely it is read, what values out
-// of range become, and where it is kept.
+// of range become, how it is saved (missing folders, links, permissions) and
+// where it is kept.
 #include "options/apppaths.h"
 #include "options/playeroptions.h"
 
@@ -7,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace kinetrope;
 namespace fs = std::filesystem;
@@ -22,6 +26,15 @@ namespace {
 std::string fileBytes(const fs::path &path)
 {
     return TempFolder::readFile(path);
+}
+
+std::vector<std::string> namesIn(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &item : fs::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 const std::string defaultFile = " 0  1  1  1  1  1  1  1 \r\n 0  1  1  0  0  0  0 \r\n 0 -100  0  0 \r\n";
@@ -166,19 +179,115 @@ TEST(OptionsFile, SaveReplacesOrFailsCleanly)
 {
     TempFolder folder;
     const fs::path path = folder.write("Kinetrope.cfg", "ancien contenu");
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(path, ownerOnly);
     ASSERT_FALSE(saveOptions(path, defaultOptions()));
     EXPECT_EQ(fileBytes(path), defaultFile);
-
-    const auto missing = saveOptions(folder.path() / "absent" / "Kinetrope.cfg", defaultOptions());
-    ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->starts_with("Impossible d'enregistrer les options dans « Kinetrope.cfg » : "))
-        << *missing;
+    EXPECT_EQ(fs::status(path).permissions(), ownerOnly) << "the options stay private";
 
     fs::create_directory(folder.path() / "dossier.cfg");
-    EXPECT_TRUE(saveOptions(folder.path() / "dossier.cfg", defaultOptions()));
-    EXPECT_TRUE(fs::is_directory(folder.path() / "dossier.cfg"));
-    EXPECT_EQ(folder.count(), 2u) << "no temporary file left";
+    folder.write("fichier", "x");
+    const struct {
+        const char *name;
+        fs::path path;
+    } failures[] = {
+        {"a folder stands where the file goes", folder.path() / "dossier.cfg"},
+        {"a file stands where the folder goes", folder.path() / "fichier" / "Kinetrope.cfg"},
+        {"a file stands higher up", folder.path() / "fichier" / "sous" / "Kinetrope.cfg"},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.name);
+        const auto error = saveOptions(c.path, defaultOptions());
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->starts_with("Impossible d'enregistrer les options dans « " +
+                                       c.path.filename().string() + " » : "))
+            << *error;
+    }
+    EXPECT_TRUE(fs::is_empty(folder.path() / "dossier.cfg"));
+    EXPECT_EQ(folder.read("fichier"), "x");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"Kinetrope.cfg", "dossier.cfg", "fichier"}))
+        << "no temporary file left";
     EXPECT_EQ(fileBytes(path), defaultFile);
+}
+
+TEST(OptionsFile, SaveOnANewAccountMakesTheFolders)
+{
+    TempFolder folder;
+    const fs::path path = folder.path() / "config" / "kinetrope" / "Kinetrope.cfg";
+    const auto error = saveOptions(path, unusualOptions());
+    ASSERT_FALSE(error) << *error;
+    EXPECT_EQ(fileBytes(path), formatOptions(unusualOptions()));
+    EXPECT_EQ(namesIn(path.parent_path()), std::vector<std::string>{"Kinetrope.cfg"})
+        << "no temporary file left";
+    EXPECT_EQ(fs::status(path).permissions(), fs::status(folder.write("usuel", "x")).permissions())
+        << "a new file gets the usual permissions";
+}
+
+TEST(OptionsFile, SaveThroughALinkWritesWhatItLeadsTo)
+{
+    const struct {
+        const char *name;
+        std::vector<std::pair<fs::path, std::string>>
+            links;       // the link and its text; "@" is the test's folder
+        fs::path target; // the file the links lead to
+        bool existing;   // there before, with mode 0640
+    } cases[] = {
+        {"a link to another folder",
+         {{"conf/Kinetrope.cfg", "@/donnees/vrai.cfg"}},
+         "donnees/vrai.cfg",
+         true},
+        {"relative links, each taken from its own folder",
+         {{"conf/Kinetrope.cfg", "../liens/profond/relais"},
+          {"liens/profond/relais", "../../donnees/vrai.cfg"}},
+         "donnees/vrai.cfg",
+         true},
+        {"a link to a file of a folder not made yet",
+         {{"conf/Kinetrope.cfg", "../nouveau/dossier/vrai.cfg"}},
+         "nouveau/dossier/vrai.cfg",
+         false},
+    };
+    const fs::perms kept = static_cast<fs::perms>(0640);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fs::create_directories(folder.path() / "conf");
+        fs::create_directories(folder.path() / "liens/profond");
+        if (c.existing) {
+            fs::permissions(folder.write(c.target, "ancien contenu"), kept);
+        }
+        std::vector<std::pair<fs::path, std::string>> links;
+        for (const auto &[link, text] : c.links) {
+            std::string resolved = text;
+            if (resolved.starts_with('@')) resolved.replace(0, 1, folder.path().string());
+            fs::create_symlink(resolved, folder.path() / link);
+            links.emplace_back(folder.path() / link, resolved);
+        }
+
+        const auto error = saveOptions(folder.path() / "conf/Kinetrope.cfg", defaultOptions());
+        ASSERT_FALSE(error) << *error;
+        for (const auto &[link, text] : links) {
+            EXPECT_TRUE(fs::is_symlink(link)) << link;
+            EXPECT_EQ(fs::read_symlink(link).string(), text);
+        }
+        const fs::path target = folder.path() / c.target;
+        EXPECT_EQ(fileBytes(target), defaultFile);
+        EXPECT_EQ(fs::status(target).permissions(),
+                  c.existing ? kept : fs::status(folder.write("usuel", "x")).permissions());
+        EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{target.filename().string()})
+            << "no temporary file left";
+        EXPECT_EQ(namesIn(folder.path() / "conf"), std::vector<std::string>{"Kinetrope.cfg"});
+    }
+
+    // Links that lead to each other lead to no file.
+    TempFolder folder;
+    fs::create_symlink("b.cfg", folder.path() / "a.cfg");
+    fs::create_symlink("a.cfg", folder.path() / "b.cfg");
+    const auto loop = saveOptions(folder.path() / "a.cfg", defaultOptions());
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(*loop,
+              "Impossible d'enregistrer les options dans « a.cfg » : trop de liens symboliques à suivre.");
+    EXPECT_EQ(fs::read_symlink(folder.path() / "a.cfg"), "b.cfg");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.cfg", "b.cfg"}));
 }
 
 // ---------------------------------------------------------------- paths

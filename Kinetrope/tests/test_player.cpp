@@ -3,28 +3,31 @@
 // rules, the time display and the position indicator, the video window's
 // toolbar and layout, shut-down and the settings, a second start handing
 // over its file.
+#include "mediafixtures.h"
+#include "platform/engine/mp.h"
+#include "platform/helpviewer.h"
+#include "platform/singleinstance.h"
+#include "player.h"
+#include "transport/transport.h"
 #include "ui/frmmain.h"
 #include "ui/frmmovie.h"
 #include "ui/frmplaylist.h"
-#include "mediafixtures.h"
-#include "platform/engine/mp.h"
-#include "player.h"
-#include "platform/singleinstance.h"
-#include "transport/transport.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -110,12 +113,13 @@ class PlayerTests : public QObject {
         QCOMPARE(main.size(), QSize(352, 103));
         QVERIFY(!main.isExpanded());
         QCOMPARE(main.skin(), FrmMain::Skin::Design);
-        for (const char *hidden : {"imgOpen", "imgPlay", "imgStop", "imgLock", "lblCaption", "lblTime", "imgList",
-                                   "imgSlider"})
+        for (const char *hidden :
+             {"imgOpen", "imgPlay", "imgStop", "imgLock", "lblCaption", "lblTime", "imgList", "imgSlider"})
             QVERIFY2(!main.findChild<QWidget *>(QLatin1String(hidden))->isVisible(), hidden);
         for (const char *shown : {"ImgConf", "imgUnLock", "imgMini", "imgExit", "ImgInfo", "ImgPause"})
             QVERIFY2(main.findChild<QWidget *>(QLatin1String(shown))->isVisible(), shown);
-        QCOMPARE(main.findChild<QWidget *>(QStringLiteral("imgUnLock"))->toolTip(), QStringLiteral("Ouvrir le lecteur"));
+        QCOMPARE(main.findChild<QWidget *>(QStringLiteral("imgUnLock"))->toolTip(),
+                 QStringLiteral("Ouvrir le lecteur"));
         QCOMPARE(p.options(), kinetrope::defaultOptions());
         QVERIFY(p.loadedMovie());
         QVERIFY(!p.loadedMovie()->isVisible());
@@ -133,8 +137,8 @@ class PlayerTests : public QObject {
         QStringList items;
         for (QAction *action : main.menu()->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(items, (QStringList{"Afficher", "Masquer", "-", "Ouvrir", "-", "Lecture", "Pause", "Stop", "-",
-                                     "Aide", "Configuration", "A Propos", "-", "Quitter"}));
+        QCOMPARE(items, (QStringList{"Afficher", "Masquer", "-", "Ouvrir", "-", "Lecture", "Pause", "Stop",
+                                     "-", "Aide", "Configuration", "A Propos", "-", "Quitter"}));
 
         // "Réduire", then a left click on the tray icon: back, in its mode.
         main.hideToTray();
@@ -245,14 +249,16 @@ class PlayerTests : public QObject {
         again->settings->setValue(QStringLiteral("config/X"), QStringLiteral("2250"));
         again->settings->setValue(QStringLiteral("config/Y"), QStringLiteral("1350"));
         again->settings->setValue(QStringLiteral("config2/VX"), QStringLiteral("6000"));
-        again->settings->setValue(QStringLiteral("config2/VY"), QStringLiteral("abc")); // not a number: design size
+        again->settings->setValue(QStringLiteral("config2/VY"),
+                                  QStringLiteral("abc")); // not a number: design size
         again->player->start(QString(), m_dir.path());
         QCOMPARE(again->player->mainWindow().pos(), QPoint(150, 90));
         QCOMPARE(again->player->loadedMovie()->size(), QSize(400, 420));
 
         // "Quitter" from the menu saves nothing.
         again->player->mainWindow().move(10, 10);
-        const auto quit = again->player->mainWindow().menu()->findChild<QAction *>(QStringLiteral("Mnu_Quitter"));
+        const auto quit =
+            again->player->mainWindow().menu()->findChild<QAction *>(QStringLiteral("Mnu_Quitter"));
         QVERIFY(quit);
         quit->trigger();
         QCOMPARE(again->ended, 1);
@@ -289,20 +295,38 @@ class PlayerTests : public QObject {
         FrmMovie &video = *p.loadedMovie();
         QToolBar *toolbar = video.toolbar();
         QCOMPARE(toolbar->objectName(), QStringLiteral("Toolbar1"));
-        const char *tips[] = {"Lecture", "Pause", "Fermer", "", "Echelle 100%", "Echelle 50%", "Echelle 200%",
-                              "Plein ecran", "Echelle personalisée", "", "Boutons de commande", "Contrôle du son",
-                              "Afficher la barre de défilement", "Fenêtre de Titres", "Barre d'état", "",
-                              "Configuration du lecteur", "Fermer et quitter Kinetrope", "A propos", "Aide"};
+        const char *tips[] = {"Lecture",
+                              "Pause",
+                              "Fermer",
+                              "",
+                              "Echelle 100%",
+                              "Echelle 50%",
+                              "Echelle 200%",
+                              "Plein ecran",
+                              "Echelle personalisée",
+                              "",
+                              "Boutons de commande",
+                              "Contrôle du son",
+                              "Afficher la barre de défilement",
+                              "Fenêtre de Titres",
+                              "Barre d'état",
+                              "",
+                              "Configuration du lecteur",
+                              "Fermer et quitter Kinetrope",
+                              "A propos",
+                              "Aide"};
         for (int i = 1; i <= 20; ++i) {
             QAction *button = video.toolbarButton(i);
             QVERIFY(button);
             QCOMPARE(button->isSeparator(), !*tips[i - 1]);
             if (*tips[i - 1]) QCOMPARE(button->toolTip(), QString::fromUtf8(tips[i - 1]));
         }
-        // The toolbar 420 twips high, the player right below it.
+        // The toolbar 420 twips high, the player right below it filling the
+        // rest of the client area: no band under it or on its right.
         QCOMPARE(toolbar->height(), 28);
-        QCOMPARE(video.player().y(), 28);
-        QCOMPARE(video.player().height(), 420 - 28 - 28);
+        QCOMPARE(video.player().geometry(), QRect(0, 28, video.width(), video.height() - 28));
+        video.resize(300, 250);
+        QCOMPARE(video.player().geometry(), QRect(0, 28, 300, 250 - 28));
         QVERIFY(video.isToolbarButtonPressed(5));
 
         // "Echelle 50%": the player's size at once, kept in the options and
@@ -330,17 +354,11 @@ class PlayerTests : public QObject {
         QVERIFY(video.player().ShowControls());
         QVERIFY(video.isToolbarButtonPressed(11));
 
-        // 3000 twips wide: the player 2840 twips wide, 20 twips from the edge.
-        video.resize(200, 300);
-        QCOMPARE(video.player().x(), 1);
-        QCOMPARE(video.player().width(), 2840 / 15);
-
-        // Without the toolbar the player starts at the top, 420 twips shorter.
+        // Without the toolbar the player fills the whole client area.
         p.options().showToolbar = 0;
         video.Activate();
         QVERIFY(!video.isToolbarVisible());
-        QCOMPARE(video.player().y(), 0);
-        QCOMPARE(video.player().height(), video.height() - 28);
+        QCOMPARE(video.player().geometry(), video.rect());
 
         // "Fermer" stops and closes the window, keeping its size.
         const QSize size = video.size();
@@ -359,8 +377,8 @@ class PlayerTests : public QObject {
         Player &p = *run->player;
         p.start(QString(), m_dir.path());
         // Open a file with three entries in the list: it becomes entry 3.
-        p.playList().setEntries({path(QStringLiteral("a.wav")), path(QStringLiteral("b.wav")),
-                                 path(QStringLiteral("a.wav"))});
+        p.playList().setEntries(
+            {path(QStringLiteral("a.wav")), path(QStringLiteral("b.wav")), path(QStringLiteral("a.wav"))});
         QTimer::singleShot(0, [this] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
@@ -425,14 +443,122 @@ class PlayerTests : public QObject {
         QVERIFY(QFile::copy(path(QStringLiteral("a.wav")), sub + QStringLiteral("/alpha.wav")));
         QFile(sub + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
         p.handleDrop({QUrl::fromLocalFile(path(QStringLiteral("clip.y4m"))), QUrl::fromLocalFile(sub)});
-        QCOMPARE(p.playList().entries(), (QStringList{path(QStringLiteral("clip.y4m")), sub + "/alpha.wav",
-                                                      sub + "/Zed.wav"}));
+        QCOMPARE(p.playList().entries(),
+                 (QStringList{path(QStringLiteral("clip.y4m")), sub + "/alpha.wav", sub + "/Zed.wav"}));
         QCOMPARE(p.playList().selectedIndex(), 0);
         QCOMPARE(p.currentFile(), path(QStringLiteral("clip.y4m")));
         // A dropped list replaces the list and plays its first entry.
         p.handleDrop({QUrl::fromLocalFile(path(QStringLiteral("two.M3U")))});
         QCOMPARE(p.playList().count(), 2);
         QCOMPARE(p.currentFile(), path(QStringLiteral("a.wav")));
+    }
+
+    void oneLoadPerPlayAndLectureResumesWherePaused()
+    {
+        // Sound at its real pace here, to see where a pause leaves it.
+        const QByteArray untimed = qgetenv("MPV_HOME");
+        QDir().mkpath(path(QStringLiteral("mpv-timed")));
+        QFile conf(path(QStringLiteral("mpv-timed/mpv.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("vo=null\nao=null\nterminal=no\n");
+        conf.close();
+        qputenv("MPV_HOME", path(QStringLiteral("mpv-timed")).toUtf8());
+        QVERIFY(writeToneWav(path(QStringLiteral("ten.wav")), 10, 8000, 1, 0.3, 440));
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(path(QStringLiteral("ten.wav")), m_dir.path());
+        Mp &mp = p.loadedMovie()->player();
+        QTRY_VERIFY_WITH_TIMEOUT(mp.isPlaying(), waitMs);
+        QTest::qWait(700);
+        p.Pause();
+        QTest::qWait(300); // the engine's last position arrives
+        const double paused = mp.CurrentPosition();
+        QVERIFY2(paused > 0.3, qPrintable(QString::number(paused)));
+
+        p.Play(); // "Lecture"
+        QTRY_VERIFY(mp.isPlaying());
+        QTest::qWait(200);
+        const double resumed = mp.CurrentPosition();
+        QVERIFY2(resumed >= paused - 0.05 && resumed < paused + 0.5,
+                 qPrintable(QStringLiteral("%1 then %2").arg(paused).arg(resumed)));
+        QCOMPARE(mp.engine().loadsStarted(), 1); // opened once: no reload for the play, none for the resume
+        qputenv("MPV_HOME", untimed);
+    }
+
+    void listWithoutTrayKeepsTheMainWindowReachable()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        FrmMain &main = p.mainWindow();
+        QVERIFY(!main.hasTray());
+        p.handleCommandLine(QStringLiteral("two.M3U"), m_dir.path());
+        QCOMPARE(p.playList().count(), 2);
+        // Minimised, never hidden: nothing would bring a hidden one back.
+        QVERIFY(main.isVisible());
+        QVERIFY(main.isMinimized());
+        // A second start without a file brings it forward.
+        p.handleHandOver(QString(), m_dir.path());
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.isMinimized());
+    }
+
+    void refusedEntryIsSaidAndSkipped()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        p.playList().setEntries({QStringLiteral("av://lavfi:sine"), path(QStringLiteral("a.wav"))});
+        p.playList().select(0);
+        p.PlaySelected();
+        Mp &mp = p.loadedMovie()->player();
+        QVERIFY2(mp.statusText().startsWith(QStringLiteral("Entrée refusée : protocole « av »")),
+                 qPrintable(mp.statusText()));
+        QCOMPARE(mp.FileName(), QString()); // the engine never saw it
+        QCOMPARE(p.playList().count(), 2);  // it stays in the list
+        // Then the player goes on as at the end of a file.
+        QTRY_COMPARE(p.currentFile(), path(QStringLiteral("a.wav")));
+        QCOMPARE(mp.FileName(), path(QStringLiteral("a.wav")));
+    }
+
+    void savedPlaceOffEveryScreenComesBack()
+    {
+        auto run = makeRun(Options{});
+        run->settings->setValue(QStringLiteral("config/X"), QStringLiteral("600000"));
+        run->settings->setValue(QStringLiteral("config/Y"), QStringLiteral("-90000"));
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(p.mainWindow().geometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.mainWindow().x()).arg(p.mainWindow().y())));
+    }
+
+    void helpOutlivesTheVideoWindowAndCaptionsStayClearOfTheTime()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        const QString help = run->folder->filePath(QStringLiteral("app/Kinetrope.hlp"));
+        QFile file(help);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body><h1>Aide</h1></body></html>");
+        file.close();
+        p.start(path(QStringLiteral("a.wav")), m_dir.path());
+        QPointer<FrmMovie> video = p.loadedMovie();
+        video->clickToolbarButton(20);
+        QPointer<HelpViewer> viewer = HelpViewer::find(help);
+        QVERIFY(viewer && viewer->isVisible());
+        video->close();
+        QTRY_VERIFY(!video);
+        QVERIFY(viewer && viewer->isVisible());
+        viewer->close();
+
+        FrmMain &main = p.mainWindow();
+        main.goExpanded();
+        main.setCaption(
+            QStringLiteral("/un/dossier/aux/noms/vraiment/très/longs/pour/tout/remplir/la/ligne/a.wav"));
+        const QRect time = main.findChild<QWidget *>(QStringLiteral("lblTime"))->geometry();
+        QVERIFY(!main.captionFolderRect().intersects(time));
+        QVERIFY(main.captionFolderRect().width() > 60);
     }
 };
 

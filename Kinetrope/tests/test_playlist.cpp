@@ -1,6 +1,8 @@
 // Play lists: text decoding, which files are read, what their lines give,
-// the bound on their length, and the M3U files written.
+// the bound on their length, the M3U files written, the lists and folders
+// they name, and which entries may be played.
 #include "encoding/encoding.h"
+#include "playlist/entries.h"
 #include "playlist/playlistfile.h"
 
 #include "testing/tempfolder.h"
@@ -14,8 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace kinetrope;
 using namespace std::string_literals;
@@ -412,4 +419,274 @@ TEST(PlayListWriting, FailureLeavesEverythingAsItWas)
     EXPECT_TRUE(fs::is_directory(folder.path() / "liste.m3u"));
     EXPECT_EQ(fileBytes(folder.path() / "liste.m3u" / "dedans.mp3"), "x");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"liste.m3u"}) << "no temporary file left";
+}
+
+// ---------------------------------------------------------------- entries
+
+namespace {
+
+// What checkPlayEntry says of an entry: the text the engine gets, or why
+// the entry is refused.
+struct Verdict {
+    bool accepted;
+    std::string text;
+    bool operator==(const Verdict &) const = default;
+};
+
+Verdict plays(std::string target)
+{
+    return {true, std::move(target)};
+}
+
+Verdict refused(std::string reason)
+{
+    return {false, std::move(reason)};
+}
+
+Verdict verdictOf(std::string_view entry)
+{
+    const PlayEntryVerdict verdict = checkPlayEntry(entry);
+    return {verdict.accepted, verdict.accepted ? verdict.target : verdict.reason};
+}
+
+std::ostream &operator<<(std::ostream &out, const Verdict &verdict)
+{
+    return out << (verdict.accepted ? "lu : " : "refusé : ") << verdict.text;
+}
+
+std::string unsupported(const char *scheme)
+{
+    return "protocole « "s + scheme + " » non pris en charge : seuls les fichiers, http et https sont lus";
+}
+
+const std::string windowsDrive = "un chemin de lecteur Windows ne peut pas être lu ici";
+const std::string relative = "chemin relatif : le chemin complet du fichier est attendu";
+const std::string listRefused = "c'est une liste de lecture : ouvrez-la pour en lire les entrées";
+const std::string folderRefused = "c'est un dossier : ajoutez-le pour en lire les fichiers";
+
+// "@" in a fixture text stands for the test's folder.
+std::string at(const TempFolder &folder, std::string text)
+{
+    for (std::size_t i = text.find('@'); i != std::string::npos; i = text.find('@', i + 1)) {
+        text.replace(i, 1, folder.path().string());
+        i += folder.path().string().size() - 1;
+    }
+    return text;
+}
+
+// Media, a folder, and lists naming lists, for the readings below.
+void writeNestedFixture(const TempFolder &folder)
+{
+    folder.write("media/a.mp3", "x");
+    for (const char *name : {"02 Fin.flac", "01 Début.mp3", "Pochette.jpg", "notes.txt", "autre.m3u"})
+        folder.write("album/"s + name, "#EXTM3U\n/m/jamais.mp3\n");
+    fs::create_directory(folder.path() / "album" / "sous.mp3");
+    folder.write("listes/imbriquee.m3u8", "#EXTM3U\r\n../media/a.mp3\r\nc.mp3\r\n");
+    folder.write("listes/radio.PLS", "[playlist]\nFile1=http://radio.example/flux\nFile2=av://lavfi:sine\n");
+    folder.write("boucles/a.m3u", "a.mp3\nb.m3u\n");
+    folder.write("boucles/b.m3u", "b.mp3\na.m3u\n");
+    folder.write("profond/1.m3u", "1.mp3\n2.m3u\n");
+    folder.write("profond/2.m3u", "2.mp3\n3.m3u\n");
+    folder.write("profond/3.m3u", "3.mp3\n4.m3u\n");
+    folder.write("profond/4.m3u", "4.mp3\n");
+    fs::create_directory(folder.path() / "dossier.pls");
+    ASSERT_EQ(::mkfifo((folder.path() / "tube.m3u").c_str(), 0600), 0) << "a list nobody writes to";
+}
+
+} // namespace
+
+TEST(PlayEntries, ListEntriesExpandedAndChecked)
+{
+    TempFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeNestedFixture(folder));
+    const Verdict plainFile = plays(at(folder, "@/media/a.mp3"));
+    const struct {
+        const char *name;
+        std::string lines; // of the list "@/liste.m3u"
+        std::vector<std::pair<std::string, Verdict>> gives;
+    } cases[] = {
+        {"a local file", "media/a.mp3", {{"@/media/a.mp3", plainFile}}},
+        {"a file URL", "file://@/media/a.mp3", {{"@/media/a.mp3", plainFile}}},
+        {"an http URL",
+         "http://radio.example/flux?a=1",
+         {{"http://radio.example/flux?a=1", plays("http://radio.example/flux?a=1")}}},
+        {"an https URL in capitals",
+         "HTTPS://Radio.Example/Flux.ogg",
+         {{"HTTPS://Radio.Example/Flux.ogg", plays("HTTPS://Radio.Example/Flux.ogg")}}},
+        {"a device of the engine", "av://lavfi:sine", {{"av://lavfi:sine", refused(unsupported("av"))}}},
+        // Without "//" no scheme is read in a list: a relative name, which
+        // may hold a ":", joins the list's folder. The engine then gets a
+        // path, never the prefix (alone, the prefix is refused: see below).
+        {"an engine prefix without slashes is a name beside the list",
+         "lavfi:anullsrc",
+         {{"@/lavfi:anullsrc", plays(at(folder, "@/lavfi:anullsrc"))}}},
+        {"a Windows drive", "C:\\Musique\\a.mp3", {{"C:/Musique/a.mp3", refused(windowsDrive)}}},
+        {"nested lists give their entries in place, relative ones from their own folder",
+         "listes/imbriquee.m3u8\nlistes/radio.PLS",
+         {{"@/listes/../media/a.mp3", plays(at(folder, "@/listes/../media/a.mp3"))},
+          {"@/listes/c.mp3", plays(at(folder, "@/listes/c.mp3"))},
+          {"http://radio.example/flux", plays("http://radio.example/flux")},
+          {"av://lavfi:sine", refused(unsupported("av"))}}},
+        {"the list itself, however spelt, gives nothing", "liste.m3u\n./liste.m3u\n@//liste.m3u", {}},
+        {"two lists naming each other: each read once",
+         "boucles/a.m3u",
+         {{"@/boucles/a.mp3", plays(at(folder, "@/boucles/a.mp3"))},
+          {"@/boucles/b.mp3", plays(at(folder, "@/boucles/b.mp3"))}}},
+        {"four lists deep: the fourth is not read and gives nothing, nor stays",
+         "profond/1.m3u",
+         {{"@/profond/1.mp3", plays(at(folder, "@/profond/1.mp3"))},
+          {"@/profond/2.mp3", plays(at(folder, "@/profond/2.mp3"))},
+          {"@/profond/3.mp3", plays(at(folder, "@/profond/3.mp3"))}}},
+        {"a folder gives its playable files by name",
+         "album",
+         {{"@/album/01 Début.mp3", plays(at(folder, "@/album/01 Début.mp3"))},
+          {"@/album/02 Fin.flac", plays(at(folder, "@/album/02 Fin.flac"))},
+          {"@/album/Pochette.jpg", plays(at(folder, "@/album/Pochette.jpg"))}}},
+        {"lists that cannot be read give nothing: missing, a pipe, a folder",
+         "absente.m3u\ntube.m3u\ndossier.pls",
+         {}},
+    };
+
+    std::string allLines;
+    Entries allEntries;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path list = folder.write("liste.m3u", at(folder, c.lines) + "\n");
+        const PlayListRead read = LireListe(list);
+        ASSERT_TRUE(read.opened) << read.error;
+        EXPECT_TRUE(read.error.empty());
+        EXPECT_FALSE(read.truncated);
+        Entries expected;
+        for (const auto &[entry, verdict] : c.gives)
+            expected.push_back(at(folder, entry));
+        ASSERT_EQ(read.entries, expected);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(verdictOf(read.entries[i]), c.gives[i].second) << read.entries[i];
+        allLines += at(folder, c.lines) + "\n";
+        allEntries.insert(allEntries.end(), expected.begin(), expected.end());
+    }
+    // All in one list: each gives the same, in place.
+    EXPECT_EQ(LireListe(folder.write("liste.m3u", allLines)).entries, allEntries);
+}
+
+TEST(PlayEntries, Verdicts)
+{
+    TempFolder folder;
+    const struct {
+        std::string entry;
+        Verdict verdict;
+    } cases[] = {
+        {"/m/a.mp3", plays("/m/a.mp3")},
+        {"/m/Chanson d'été (1).ogg", plays("/m/Chanson d'été (1).ogg")},
+        {"//serveur/partage/a.mp3", plays("//serveur/partage/a.mp3")},
+        {"/m/absent.mp3", plays("/m/absent.mp3")},
+        {"file:///m/a%20b.mp3", plays("/m/a b.mp3")},
+        {"FILE://localhost/m/x.mp3", plays("/m/x.mp3")},
+        {"http://radio.example/flux?a=1&b=2", plays("http://radio.example/flux?a=1&b=2")},
+        {"HtTpS://x.example/a b.ogg", plays("HtTpS://x.example/a b.ogg")},
+
+        {"", refused("entrée vide")},
+        {"/m/a.mp3\0av://lavfi:sine"s, refused("caractère nul dans le nom")},
+        {"a.mp3", refused(relative)},
+        {"../a.mp3", refused(relative)},
+        {"~/a.mp3", refused(relative)},
+        {"-", refused(relative)},
+        {" /m/a.mp3", refused(relative)},
+        {"C:\\Musique\\a.mp3", refused(windowsDrive)},
+        {"c:/Musique/a.mp3", refused(windowsDrive)},
+        {"d:b.mp3", refused(windowsDrive)},
+        {"file:///C:/Musique/a.mp3", refused(windowsDrive)},
+        {"file://serveur/p/a.mp3", refused("adresse « file » sans chemin de cet ordinateur")},
+        {"file://", refused("adresse « file » incomplète")},
+        {"file:/m/a.mp3", refused("adresse « file » incomplète")},
+        {"http://", refused("adresse « http » incomplète")},
+        {"https:radio.example", refused("adresse « https » incomplète")},
+        {"/m/liste.m3u", refused(listRefused)},
+        {"file:///m/Radio.PLS", refused(listRefused)},
+        {folder.path().string(), refused(folderRefused)},
+        {"file://" + folder.path().string() + "/", refused(folderRefused)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(verdictOf(c.entry), c.verdict) << c.entry;
+    }
+
+    // Every other scheme or prefix of the engine, named in lower case.
+    const struct {
+        const char *entry;
+        const char *scheme;
+    } others[] = {
+        {"av://lavfi:sine", "av"}, {"AV://lavfi:sine", "av"},   {"av:lavfi:sine", "av"},
+        {"lavfi://sine", "lavfi"}, {"lavfi:anullsrc", "lavfi"}, {"dvd://1", "dvd"},
+        {"bd://", "bd"},           {"cdda://", "cdda"},         {"smb://serveur/a.mp3", "smb"},
+        {"ytdl://x", "ytdl"},      {"udp://1.2.3.4:5", "udp"},  {"rtsp://c/d", "rtsp"},
+        {"mms://e", "mms"},        {"ftp://f/a.mp3", "ftp"},    {"memory://abc", "memory"},
+        {"fd://0", "fd"},          {"edl:///m/a.mp3", "edl"},   {"null://", "null"},
+        {"mf://*.png", "mf"},      {"Hex://41", "hex"},         {"http+x://a", "http+x"},
+    };
+    for (const auto &c : others) {
+        EXPECT_EQ(verdictOf(c.entry), refused(unsupported(c.scheme))) << c.entry;
+    }
+}
+
+TEST(PlayEntries, WhatOnePathAdds)
+{
+    TempFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeNestedFixture(folder));
+    const struct {
+        const char *name;
+        std::string path;
+        Entries entries;
+    } cases[] = {
+        {"a file", "@/media/a.mp3", {"@/media/a.mp3"}},
+        {"a file not there: itself", "@/media/absent.mp3", {"@/media/absent.mp3"}},
+        {"a file URL: its path", "file://@/media/a.mp3", {"@/media/a.mp3"}},
+        {"a list: its entries, nested ones expanded",
+         "@/profond/2.m3u",
+         {"@/profond/2.mp3", "@/profond/3.mp3", "@/profond/4.mp3"}},
+        {"a list as a file URL", "file://@/boucles/a.m3u", {"@/boucles/a.mp3", "@/boucles/b.mp3"}},
+        {"a folder: its playable files",
+         "@/album/",
+         {"@/album/01 Début.mp3", "@/album/02 Fin.flac", "@/album/Pochette.jpg"}},
+        {"a list that cannot be read: nothing", "@/absente.m3u", {}},
+        {"a URL: itself, never fetched",
+         "http://radio.example/liste.m3u",
+         {"http://radio.example/liste.m3u"}},
+        {"refused, but added: checked when played", "av://lavfi:sine", {"av://lavfi:sine"}},
+        {"a relative path: itself", "album", {"album"}},
+        {"a name cut by a NUL is not the folder before it", "@/album\0/x.mp3"s, {"@/album\0/x.mp3"s}},
+        {"nothing", "", {}},
+    };
+    for (const auto &c : cases) {
+        Entries expected;
+        for (const std::string &entry : c.entries)
+            expected.push_back(at(folder, entry));
+        EXPECT_EQ(entriesFor(at(folder, c.path)), expected) << c.name;
+    }
+}
+
+TEST(PlayEntries, NestedListsStayWithinTheBounds)
+{
+    TempFolder folder;
+    std::string big;
+    for (std::size_t i = 1; i <= maxPlayListEntries; ++i)
+        big += "/m/" + std::to_string(i) + ".mp3\n";
+    folder.write("grande.m3u", big);
+    const PlayListRead full =
+        LireListe(folder.write("liste.m3u", "/m/avant.mp3\ngrande.m3u\n/m/apres.mp3\n"));
+    ASSERT_EQ(full.entries.size(), maxPlayListEntries);
+    EXPECT_EQ(full.entries.front(), "/m/avant.mp3");
+    EXPECT_EQ(full.entries.back(), "/m/32765.mp3");
+    EXPECT_TRUE(full.truncated);
+
+    // Ten thousand small lists named: each counts 4 KiB, so the first
+    // maxPlayListBytes / 4 KiB are read; the entries after them stay.
+    folder.write("petite.m3u", "/m/p.mp3\n");
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "petite.m3u\n";
+    const PlayListRead bounded = LireListe(folder.write("liste.m3u", many + "/m/fin.mp3\n"));
+    Entries expected(maxPlayListBytes / 4096, "/m/p.mp3");
+    expected.push_back("/m/fin.mp3");
+    EXPECT_EQ(bounded.entries, expected);
+    EXPECT_TRUE(bounded.truncated);
 }

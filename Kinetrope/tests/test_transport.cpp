@@ -21,16 +21,22 @@ TEST(Transport, TimeLabel)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
         {83.4, 245.0, "01:23 / 04:05"},
-        {59.6, 0, "01:00 / 00:00"},  // minutes from the rounded position, seconds 0
-        {-1, 10, "00:00 / 00:10"},   // a position of -1 shows as 0
+        {59.6, 0, "01:00 / 00:00"}, // minutes from the rounded position, seconds 0
+        {-1, 10, "00:00 / 00:10"},  // a position of -1 shows as 0
         {0, 3600, "00:00 / 60:00"},
         {0, 6000, "00:00 / 100:00"},
         {0, 0, "00:00 / 00:00"},
         {30.5, 30.5, "00:30 / 00:31"}, // halves: to even for the position, away from zero for the duration
-        {31.5, 59.7, "00:32 / 01:00"}, // 59.7 s is one minute and -0.3 s, shown as 00
+        {31.5, 59.7, "00:32 / 01:00"},
         {6000.4, 6000.4, "100:00 / 100:00"},
         {nan, nan, "00:00 / 00:00"},
         {12, std::numeric_limits<double>::infinity(), "00:12 / 00:00"},
+        // n + 0.5 seconds: rounded once, then split (never "01:-01").
+        {59.5, 59.5, "01:00 / 01:00"},
+        {89.5, 89.5, "01:30 / 01:30"},
+        {119.5, 119.5, "02:00 / 02:00"},
+        {0.5, 0.5, "00:00 / 00:01"},
+        {3599.5, 3599.5, "60:00 / 60:00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TimeLabel(c.position, c.duration), c.label) << c.position << " / " << c.duration;
@@ -43,8 +49,11 @@ TEST(Transport, SliderTravelsFromStartToEnd)
         int current, left;
     };
     const Case cases[] = {
-        {0, 100, 2000, 1320},   {100, 100, 2000, 3950}, {50, 100, 1320, 2635},
-        {33.3, 100, 1320, 2195}, {5, 0, 1777, 1777}, // no duration: stays where it was
+        {0, 100, 2000, 1320},
+        {100, 100, 2000, 3950},
+        {50, 100, 1320, 2635},
+        {33.3, 100, 1320, 2195},
+        {5, 0, 1777, 1777}, // no duration: stays where it was
         {std::numeric_limits<double>::quiet_NaN(), 10, 1500, 1500},
     };
     for (const Case &c : cases)

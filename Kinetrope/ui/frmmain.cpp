@@ -1,5 +1,7 @@
 #include "ui/frmmain.h"
 
+#include "ui/droptarget.h"
+
 #include "ui/skinresources.h"
 #include "widgets/windowfont.h"
 
@@ -40,6 +42,20 @@ QPixmap svgPixmap(const QString &resource, QSize size)
 class CaptionLabel final : public QLabel {
   public:
     using QLabel::QLabel;
+    // How wide the second line (the folder) may run: the time display
+    // shares its row in the expanded skin.
+    void setFolderWidth(int width)
+    {
+        m_folderWidth = width;
+        update();
+    }
+    // Where the folder line is drawn, in the label's coordinates.
+    QRect folderRect() const
+    {
+        const QRect area = contentsRect().adjusted(4, 2, -4, -2);
+        const int line = QFontMetrics(font()).height();
+        return QRect(area.left(), area.top() + line, std::min(area.width(), m_folderWidth), line);
+    }
 
   protected:
     void paintEvent(QPaintEvent *) override
@@ -61,11 +77,14 @@ class CaptionLabel final : public QLabel {
             QColor dim = palette().color(QPalette::WindowText);
             dim.setAlpha(170);
             painter.setPen(dim);
-            painter.drawText(QRect(area.left(), area.top() + line, area.width(), line),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(folder, Qt::ElideMiddle, area.width()));
+            const QRect place = folderRect();
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(folder, Qt::ElideMiddle, place.width()));
         }
     }
+
+  private:
+    int m_folderWidth = 1 << 20;
 };
 
 } // namespace
@@ -93,7 +112,8 @@ void HotSpot::mousePressEvent(QMouseEvent *event)
 
 void HotSpot::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     update();
     event->accept();
@@ -118,7 +138,6 @@ FrmMain::FrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     setWindowTitle(QStringLiteral("Kinetrope"));
     setWindowIcon(QIcon(QStringLiteral(":/skin/kinetrope.svg")));
     setFixedSize(twips(designWidth), twips(designHeight));
-    setAcceptDrops(true);
     // The design place: centred, in the upper part of the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -176,6 +195,8 @@ void FrmMain::buildControls()
     m_lblTime->resize(QFontMetrics(timeFont).horizontalAdvance(QStringLiteral("000:00 / 000:00")) + 2,
                       m_lblTime->height());
     m_lblTime->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The folder line stops short of the time display beside it.
+    static_cast<CaptionLabel *>(m_lblCaption)->setFolderWidth(m_lblTime->x() - m_lblCaption->x() - 4 - 6);
 
     m_imgSlider = new QLabel(this);
     m_imgSlider->setObjectName(QStringLiteral("imgSlider"));
@@ -264,7 +285,8 @@ void FrmMain::setSkin(Skin skin)
 {
     m_skin = skin;
     static const char *const names[] = {"main-design", "main-compact", "main-expanded"};
-    const QString resource = QStringLiteral(":/skin/%1.svg").arg(QLatin1String(names[static_cast<int>(skin)]));
+    const QString resource =
+        QStringLiteral(":/skin/%1.svg").arg(QLatin1String(names[static_cast<int>(skin)]));
     QPixmap picture = svgPixmap(resource, m_imgMain->size());
     if (picture.isNull()) {
         // Without its pictures the window still shows a plain dark strip.
@@ -362,6 +384,12 @@ void FrmMain::setCaption(const QString &text)
     m_lblCaption->setToolTip(text);
 }
 
+QRect FrmMain::captionFolderRect() const
+{
+    const QRect inLabel = static_cast<const CaptionLabel *>(m_lblCaption)->folderRect();
+    return inLabel.translated(m_lblCaption->pos());
+}
+
 QString FrmMain::caption() const
 {
     return m_lblCaption->text();
@@ -393,8 +421,9 @@ void FrmMain::installTrayIcon(const QString &toolTip)
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
         m_tray->setObjectName(QStringLiteral("TrayIcon"));
-        connect(m_tray, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) { onTrayActivated(static_cast<int>(reason)); });
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            onTrayActivated(static_cast<int>(reason));
+        });
     }
     m_tray->setToolTip(toolTip);
     m_tray->show();
@@ -481,14 +510,7 @@ void FrmMain::contextMenuEvent(QContextMenuEvent *event)
     m_menu->popup(event->globalPos());
 }
 
-void FrmMain::dragEnterEvent(QDragEnterEvent *event)
+void FrmMain::setDropHandler(std::function<void(const QList<QUrl> &)> onDrop)
 {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void FrmMain::dropEvent(QDropEvent *event)
-{
-    if (!event->mimeData()->hasUrls()) return;
-    event->acceptProposedAction();
-    emit filesDropped(event->mimeData()->urls());
+    DropTarget::install(this, std::move(onDrop));
 }

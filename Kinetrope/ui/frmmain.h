@@ -67,6 +67,10 @@ class FrmMain : public QWidget {
 
     void setCaption(const QString &text);
     QString caption() const;
+    // Where the caption's folder line is drawn, in the window's coordinates.
+    QRect captionFolderRect() const;
+    // Files, folders and lists dropped on the window.
+    void setDropHandler(std::function<void(const QList<QUrl> &)> onDrop);
     void setTimeText(const QString &text);
     QString timeText() const;
     // Left edge of the position indicator, in twips.
@@ -95,10 +99,9 @@ class FrmMain : public QWidget {
     void configurationRequested();
     void aboutRequested();
     void helpRequested();
-    void quitRequested();     // "Quitter" of the skin: saves, then ends
-    void quitNowRequested();  // "Quitter" of the menu: ends at once
-    void unloading();         // the window is closing: save and close the others
-    void filesDropped(const QList<QUrl> &urls);
+    void quitRequested();    // "Quitter" of the skin: saves, then ends
+    void quitNowRequested(); // "Quitter" of the menu: ends at once
+    void unloading();        // the window is closing: save and close the others
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,8 +109,6 @@ class FrmMain : public QWidget {
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
   private:
     void buildControls();

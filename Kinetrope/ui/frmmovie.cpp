@@ -1,6 +1,7 @@
 #include "ui/frmmovie.h"
 
-#include "platform/commondialog.h"
+#include "ui/droptarget.h"
+
 #include "platform/engine/mp.h"
 #include "ui/skinresources.h"
 #include "widgets/windowfont.h"
@@ -58,8 +59,7 @@ QIcon buttonIcon(const ButtonRow &row)
 
 } // namespace
 
-FrmMovie::FrmMovie(VideoWindowState state, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_dialog(new CommonDialog(this))
+FrmMovie::FrmMovie(VideoWindowState state, QWidget *parent) : QWidget(parent, Qt::Window), m_state(state)
 {
     registerSkinResources();
     setObjectName(QStringLiteral("frmMovie"));
@@ -152,19 +152,17 @@ void FrmMovie::layoutVertical()
         m_player->setGeometry(rect());
         return;
     }
-    const int heightTwips = pixelsToTwips(height());
+    // The toolbar on top when shown, 420 twips high; the control fills the
+    // rest of the client area, edge to edge (the window's frame is not in
+    // its size here, so nothing is taken off for it).
     int top = 0;
-    int playerTwips = heightTwips - toolbarTwips;
     if (!m_toolbar->isHidden()) {
         m_toolbar->setGeometry(0, 0, width(), twips(toolbarTwips));
         top = m_toolbar->height();
-        playerTwips = heightTwips - pixelsToTwips(top) - toolbarTwips;
     } else {
         m_toolbar->setGeometry(0, 0, width(), 0);
     }
-    const int left = twips(20);
-    const int widthTwips = pixelsToTwips(width()) - 160;
-    m_player->setGeometry(left, top, std::max(twips(widthTwips), 0), std::max(twips(playerTwips), 0));
+    m_player->setGeometry(0, top, width(), std::max(height() - top, 0));
 }
 
 void FrmMovie::setFitToScreen(bool maximized)
@@ -258,7 +256,7 @@ void FrmMovie::onToolbarButton(int index)
         emit aboutRequested();
         break;
     case 20:
-        Help();
+        emit helpRequested();
         break;
     default:
         break;
@@ -281,11 +279,9 @@ void FrmMovie::onFullScreenChanged(bool fullScreen)
     layoutVertical();
 }
 
-void FrmMovie::Help()
+void FrmMovie::setDropHandler(std::function<void(const QList<QUrl> &)> onDrop)
 {
-    m_dialog->setHelpFile(m_helpFile);
-    m_dialog->setHelpCommand(CommonDialog::HelpContents);
-    m_dialog->ShowHelp();
+    DropTarget::install(this, std::move(onDrop));
 }
 
 bool FrmMovie::event(QEvent *event)

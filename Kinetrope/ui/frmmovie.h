@@ -7,11 +7,11 @@
 #include "options/playeroptions.h"
 #include "ui/videocontrols.h"
 
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
 
-class CommonDialog;
 class Mp;
 class QAction;
 class QActionGroup;
@@ -52,11 +52,8 @@ class FrmMovie : public QWidget, public VideoControls {
     void clickToolbarButton(int index);
     QToolBar *toolbar() const { return m_toolbar; }
     QAction *toolbarButton(int index) const;
-    CommonDialog &commonDialog() { return *m_dialog; }
-
-    // Where the help file is (set by the owner); Help() shows its contents.
-    void setHelpFile(const QString &path) { m_helpFile = path; }
-    void Help();
+    // Files, folders and lists dropped on the window.
+    void setDropHandler(std::function<void(const QList<QUrl> &)> onDrop);
 
   signals:
     // The player's end of a file, for the play list's rules.
@@ -64,6 +61,8 @@ class FrmMovie : public QWidget, public VideoControls {
     void configurationRequested();
     void quitRequested();
     void aboutRequested();
+    // Toolbar button 20: the player shows its help (the viewer outlives this window).
+    void helpRequested();
 
   protected:
     bool event(QEvent *event) override;
@@ -80,7 +79,5 @@ class FrmMovie : public QWidget, public VideoControls {
     QToolBar *m_toolbar = nullptr;
     QAction *m_buttons[21] = {};
     QActionGroup *m_sizes = nullptr;
-    CommonDialog *m_dialog = nullptr;
-    QString m_helpFile;
     bool m_fullScreen = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/frmplaylist.h"
 
+#include "ui/droptarget.h"
+
 #include "platform/commondialog.h"
 #include "playlist/playlistfile.h"
 
@@ -198,16 +200,6 @@ QIcon buttonIcon(const QString &resource, const char *themeName, Glyph glyph)
     return icon;
 }
 
-QList<QUrl> localUrls(const QMimeData *mime)
-{
-    QList<QUrl> local;
-    if (!mime || !mime->hasUrls()) return local;
-    const QList<QUrl> urls = mime->urls();
-    for (const QUrl &url : urls)
-        if (url.isLocalFile()) local << url;
-    return local;
-}
-
 } // namespace
 
 FrmPlayList::FrmPlayList(QWidget *parent)
@@ -216,8 +208,6 @@ FrmPlayList::FrmPlayList(QWidget *parent)
     setObjectName(QStringLiteral("frmPlayList"));
     setWindowTitle(QStringLiteral("Liste de lecture"));
     setFixedSize(windowWidth, windowHeight);
-    setAcceptDrops(true);
-
     QPalette panel = palette();
     panel.setColor(QPalette::Window, panelBottom);
     panel.setColor(QPalette::WindowText, panelText);
@@ -265,8 +255,6 @@ void FrmPlayList::buildControls()
     colours.setColor(QPalette::Highlight, listSelection);
     colours.setColor(QPalette::HighlightedText, Qt::white);
     m_list->setPalette(colours);
-    m_list->setAcceptDrops(true);
-    m_list->viewport()->setAcceptDrops(true);
     m_list->viewport()->installEventFilter(this);
     frameLayout->addWidget(m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
@@ -346,6 +334,7 @@ void FrmPlayList::select(int index)
 int FrmPlayList::appendEntry(const QString &path)
 {
     m_list->addItem(path);
+    SetUpDn();
     return m_list->count() - 1;
 }
 
@@ -354,6 +343,9 @@ void FrmPlayList::setEntries(const QStringList &paths)
     m_list->clear();
     m_list->addItems(paths);
     m_list->selectionModel()->clear();
+    // Up and down follow every change of the list, not only deletions: a
+    // list loaded after the last one was emptied can be reordered.
+    SetUpDn();
 }
 
 QString FrmPlayList::selectedText() const
@@ -434,7 +426,12 @@ bool FrmPlayList::LireListe(const QString &path)
 
     select(0);
     hide();
-    if (m_mainWindow) m_mainWindow->hide();
+    // The main window goes the way the player hides it (minimised where
+    // there is no notification area to bring it back from).
+    if (m_hideMainWindow)
+        m_hideMainWindow();
+    else if (m_mainWindow)
+        m_mainWindow->showMinimized();
     if (m_playSelected) m_playSelected();
     return true;
 }
@@ -491,7 +488,6 @@ void FrmPlayList::report(const QString &text)
 bool FrmPlayList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_title) return titleEvent(event);
-    if (m_list && watched == m_list->viewport()) return listViewportEvent(event);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -543,51 +539,11 @@ void FrmPlayList::moveEvent(QMoveEvent *event)
     if (m_dragging) DockMainWindow();
 }
 
-bool FrmPlayList::acceptDrag(QDropEvent *event)
+void FrmPlayList::setDropHandler(std::function<void(const QList<QUrl> &)> onDrop)
 {
-    if (localUrls(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return false;
-    }
-    event->acceptProposedAction();
-    return true;
-}
-
-void FrmPlayList::handleDrop(QDropEvent *event)
-{
-    const QList<QUrl> files = localUrls(event->mimeData());
-    if (files.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    if (m_onDrop) m_onDrop(files);
-}
-
-bool FrmPlayList::listViewportEvent(QEvent *event)
-{
-    // Only files are taken; items dragged from another list are not.
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-        acceptDrag(static_cast<QDropEvent *>(event));
-        return true;
-    case QEvent::Drop:
-        handleDrop(static_cast<QDropEvent *>(event));
-        return true;
-    default:
-        return false;
-    }
-}
-
-void FrmPlayList::dragEnterEvent(QDragEnterEvent *event)
-{
-    acceptDrag(event);
-}
-
-void FrmPlayList::dropEvent(QDropEvent *event)
-{
-    handleDrop(event);
+    // The same handler as the player's other windows; the list's viewport
+    // takes drops of its own, so it gets it too.
+    DropTarget::install(this, std::move(onDrop), m_list->viewport());
 }
 
 void FrmPlayList::paintEvent(QPaintEvent *)

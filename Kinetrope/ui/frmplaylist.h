@@ -24,13 +24,15 @@ class FrmPlayList : public QWidget {
 
     // The main window docked above this one.
     void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
+    // How the main window is hidden once a list is loaded (the player's own way).
+    void setHideMainWindow(std::function<void()> hide) { m_hideMainWindow = std::move(hide); }
     // Plays the selected entry (the main window's PlaySelected).
     void setPlaySelected(std::function<void()> playSelected) { m_playSelected = std::move(playSelected); }
     // Where a French line goes when a list cannot be read (the player's
     // status panel).
     void setReport(std::function<void(const QString &)> report) { m_report = std::move(report); }
     // Files dropped on the window (media files, lists, folders).
-    void setDropHandler(std::function<void(const QList<QUrl> &)> onDrop) { m_onDrop = std::move(onDrop); }
+    void setDropHandler(std::function<void(const QList<QUrl> &)> onDrop);
 
     QListWidget *LstPlay() const { return m_list; }
     QStringList entries() const;
@@ -69,28 +71,21 @@ class FrmPlayList : public QWidget {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
   private:
     void buildControls();
     void moveEvent(QMoveEvent *event) override;
-    // The list's viewport: dropped files.
-    bool listViewportEvent(QEvent *event);
     // The title picture: dragging the window, docking the main window.
     bool titleEvent(QEvent *event);
-    // Accepts a drag that brings local files or folders.
-    static bool acceptDrag(QDropEvent *event);
-    void handleDrop(QDropEvent *event);
     // A French line for the player's status panel, or a message box when
     // the owner gave no panel.
     void report(const QString &text);
 
     QWidget *m_mainWindow = nullptr;
     std::function<void()> m_playSelected;
+    std::function<void()> m_hideMainWindow;
     std::function<void(const QString &)> m_report;
-    std::function<void(const QList<QUrl> &)> m_onDrop;
     CommonDialog *m_dialog = nullptr;
     QListWidget *m_list = nullptr;
     QLabel *m_title = nullptr;       // imgPlayList

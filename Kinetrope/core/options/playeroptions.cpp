@@ -224,7 +224,7 @@ PlayerOptions loadOptions(const std::filesystem::path &path)
 
 std::optional<std::string> saveOptions(const std::filesystem::path &path, const PlayerOptions &options)
 {
-    if (auto reason = writeFileAtomically(path, formatOptions(options))) {
+    if (auto reason = writeFileAtomically(path, formatOptions(options), MissingFolders::Create)) {
         const std::string name = path.has_filename() ? path.filename().string() : path.string();
         return "Impossible d'enregistrer les options dans « " + name + " » : " + *reason + ".";
     }

@@ -86,8 +86,10 @@ std::string formatOptions(const PlayerOptions &options);
 // nothing of it is known. Only the first 64 KiB of a file are read.
 PlayerOptions loadOptions(const std::filesystem::path &path);
 
-// Writes the options file through a temporary file beside it. Returns a
-// French error text on failure; an existing file is then left as it was.
+// Writes the options file through a temporary file beside it, making its
+// folder when it is missing (a new account has none yet); a link is saved
+// through, as writeFileAtomically says. Returns a French error text on
+// failure; an existing file is then left as it was.
 std::optional<std::string> saveOptions(const std::filesystem::path &path, const PlayerOptions &options);
 
 } // namespace kinetrope

@@ -1,7 +1,8 @@
 #include "playlist/playlistfile.h"
 
-#include "options/apppaths.h"
 #include "encoding/encoding.h"
+#include "options/apppaths.h"
+#include "playlist/entries.h"
 #include "text/lines.h"
 
 #include <algorithm>
@@ -213,11 +214,11 @@ PlayListRead readPlayListBytes(std::string_view bytes, const std::filesystem::pa
     return result;
 }
 
-PlayListRead LireListe(const std::filesystem::path &path)
+PlayListRead readPlayListFile(const std::filesystem::path &path, std::size_t maxBytes)
 {
     if (playListFormat(path) == PlayListFormat::None) return readPlayListBytes({}, path);
 
-    FileBytes file = readFileBytes(path, maxPlayListBytes);
+    FileBytes file = readFileBytes(path, maxBytes);
     if (!file.ok) {
         PlayListRead failed;
         const std::string name = path.has_filename() ? path.filename().string() : path.string();
@@ -235,6 +236,13 @@ PlayListRead LireListe(const std::filesystem::path &path)
     if (error) absolute = path;
     PlayListRead result = readPlayListBytes(file.bytes, absolute);
     result.truncated = result.truncated || file.cut;
+    return result;
+}
+
+PlayListRead LireListe(const std::filesystem::path &path)
+{
+    PlayListRead result = readPlayListFile(path);
+    if (result.opened && !result.entries.empty()) expandNestedEntries(result, path);
     return result;
 }
 

@@ -1,8 +1,10 @@
 // Play-list files: M3U and PLS are read, the list is saved as M3U.
 //
-// Reading gives the entries as UTF-8 paths ready to play: "file://" URLs
-// become paths, "\" separators become "/", a relative entry joins its list's
-// folder, other URLs (http://, ...) stay as they are for the engine to stream.
+// Reading gives the entries as UTF-8 paths: "file://" URLs become paths,
+// "\" separators become "/", a relative entry joins its list's folder, other
+// URLs (http://, ...) stay as they are. LireListe also opens the lists and
+// folders the list names (playlist/entries.h); whether an entry may be
+// played is asked when it comes to be played (checkPlayEntry).
 #pragma once
 
 #include <cstddef>
@@ -30,11 +32,13 @@ PlayListFormat playListFormat(const std::filesystem::path &path);
 
 struct PlayListRead {
     // False only when the file could not be read; the caller then keeps its
-    // list as it is and shows `error`.
+    // list as it is and shows `error`. Both are about the file opened, never
+    // about a list it names.
     bool opened = false;
     std::vector<std::string> entries;
-    // True when the file held more entries than the list takes; the first
-    // maxPlayListEntries are in `entries`.
+    // True when the file, with the lists it names, held more entries than
+    // the list takes (the first maxPlayListEntries are in `entries`), or when
+    // not all of it could be read within the bounds.
     bool truncated = false;
     std::string error;
 };
@@ -50,8 +54,17 @@ struct PlayListRead {
 // UTF-8.
 PlayListRead readPlayListBytes(std::string_view bytes, const std::filesystem::path &listPath);
 
-// Reads a list file. Relative entries join the folder of the absolute form
-// of `path`. An unknown ending reads nothing and does not touch the file.
+// Reads one list file as it is written, lists and folders among its entries
+// left as they are, at most `maxBytes` of it (then only up to its last line
+// end within them, and `truncated`). Relative entries join the folder of the
+// absolute form of `path`. An unknown ending reads nothing and does not touch
+// the file.
+PlayListRead readPlayListFile(const std::filesystem::path &path, std::size_t maxBytes = maxPlayListBytes);
+
+// Reads a list file (readPlayListFile) and puts in place of the lists and
+// folders it names what they hold (expandNestedEntries in
+// playlist/entries.h): lists up to three deep, each cycle broken, local
+// entries only, every entry kept whether or not it may be played.
 PlayListRead LireListe(const std::filesystem::path &path);
 
 // What one raw entry gives, relative entries joining `folder` (empty: kept
@@ -69,7 +82,8 @@ std::optional<std::string> resolveEntry(std::string_view entry, std::string_view
 std::string m3uBytes(const std::vector<std::string> &entries, const std::filesystem::path &listPath);
 
 // Saves the entries as an M3U file at exactly `path`, through a temporary
-// file beside it. Returns a French error text on failure; an existing file
+// file beside it (writeFileAtomically); the folder must exist, since the
+// user chose it. Returns a French error text on failure; an existing file
 // is then left as it was.
 std::optional<std::string> writeM3u(const std::filesystem::path &path,
                                     const std::vector<std::string> &entries);

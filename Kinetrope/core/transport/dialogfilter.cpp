@@ -85,6 +85,17 @@ std::string qtNameFilter(const DialogFilter &filter)
     std::string description = filter.description;
     for (char &c : description)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    // A description that already ends with its patterns in parentheses
+    // ("Listes (*.m3u)") gets them once, in the dialog's own form.
+    const std::size_t open = description.rfind('(');
+    if (open != std::string::npos && !description.empty() && description.back() == ')') {
+        std::string shown;
+        for (const std::string_view pattern :
+             split(std::string_view(description).substr(open + 1, description.size() - open - 2), ';'))
+            for (const std::string_view word : split(pattern, ' '))
+                if (!word.empty()) shown += (shown.empty() ? "" : " ") + qtPattern(word);
+        if (shown == patterns) return description.substr(0, open) + "(" + patterns + ")";
+    }
     return description + " (" + patterns + ")";
 }
 

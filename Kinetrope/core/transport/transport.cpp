@@ -3,10 +3,7 @@
 #include "encoding/encoding.h"
 #include "playlist/playlistfile.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <system_error>
 
 namespace kinetrope {
 
@@ -56,20 +53,19 @@ bool endsWith(std::string_view text, std::string_view end)
 
 std::string TimeLabel(double position, double duration)
 {
-    const double p = finiteOrZero(position);
-    const double d = finiteOrZero(duration);
-    const double pm = std::trunc(roundHalfEven(p) / 60);
-    double ps = roundHalfEven(p - 60 * pm);
-    if (ps == -1) ps = 0;
-    const double dm = std::trunc(roundHalfEven(d) / 60);
-    const double ds = d - 60 * dm;
+    // Each time is rounded once, to whole seconds, then split into minutes
+    // and seconds: 59.5 s shows 01:00, never a minute and -1 second.
+    const double p = std::max(roundHalfEven(finiteOrZero(position)), 0.0);
+    const double d = std::max(std::round(finiteOrZero(duration)), 0.0);
+    const double pm = std::trunc(p / 60);
+    const double dm = std::trunc(d / 60);
     std::string label = twoDigits(pm);
     label.push_back(':');
-    label.append(twoDigits(ps));
+    label.append(twoDigits(p - 60 * pm));
     label.append(" / ");
     label.append(twoDigits(dm));
     label.push_back(':');
-    label.append(twoDigits(ds));
+    label.append(twoDigits(d - 60 * dm));
     return label;
 }
 
@@ -86,14 +82,16 @@ std::optional<CommandLinePath> ParseCommandLine(std::string_view commandLine, st
     std::string_view text = commandLine;
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     if (text.empty()) return std::nullopt;
     auto path = resolveEntry(text, currentFolder);
     if (!path || path->empty()) return std::nullopt;
     const std::string lower = lowerAscii(*path);
-    return CommandLinePath{*path, endsWith(lower, ".m3u") || endsWith(lower, ".m3u8") || endsWith(lower, ".pls")};
+    return CommandLinePath{*path,
+                           endsWith(lower, ".m3u") || endsWith(lower, ".m3u8") || endsWith(lower, ".pls")};
 }
 
 EndOfFileDecision EndOfFile(const PlayerOptions &options, int selected, int count, int result)
@@ -113,35 +111,6 @@ std::string TrayTip()
     const std::size_t characters = encoding::codepointCount(tip);
     if (characters < 64) tip.append(64 - characters, ' ');
     return tip;
-}
-
-bool isPlayableName(std::string_view name)
-{
-    static constexpr std::array<std::string_view, 58> endings = {
-        ".mp3", ".mp2", ".mpa",  ".ogg",  ".oga", ".opus", ".flac", ".wav", ".aif", ".aiff", ".aifc", ".au",
-        ".snd", ".m4a", ".aac",  ".wma",  ".mid", ".midi", ".rmi",  ".mka", ".ape", ".wv",   ".ac3",  ".dts",
-        ".ra",  ".mpg", ".mpeg", ".mpe",  ".m1v", ".m2v",  ".mp4",  ".m4v", ".mov", ".qt",   ".avi",  ".wmv",
-        ".asf", ".asx", ".wvx",  ".mkv",  ".webm", ".flv", ".ogv",  ".3gp", ".ts",  ".m2ts", ".mts",  ".vob",
-        ".y4m", ".divx", ".dat", ".cda",  ".bmp", ".gif",  ".jpg",  ".jpeg", ".png", ".jif",
-    };
-    const std::string lower = lowerAscii(name);
-    return std::any_of(endings.begin(), endings.end(), [&](std::string_view end) { return endsWith(lower, end); });
-}
-
-std::vector<std::filesystem::path> playableFilesIn(const std::filesystem::path &folder)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (!it->is_regular_file(kind)) continue;
-        if (isPlayableName(it->path().filename().string())) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
-        const std::string la = lowerAscii(a.filename().string()), lb = lowerAscii(b.filename().string());
-        return la != lb ? la < lb : a.filename() < b.filename();
-    });
-    return files;
 }
 
 } // namespace kinetrope

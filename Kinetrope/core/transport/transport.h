@@ -1,24 +1,24 @@
 // The player's rules that need no window: the time display, the position
 // indicator, the command line, what happens when a file ends, the tray
-// icon's text, and which files of a folder can be played.
+// icon's text. Which files of a folder can be played (isPlayableName,
+// playableFilesIn) is told by playlist/entries.h, included here for callers.
 #pragma once
 
 #include "options/playeroptions.h"
+#include "playlist/entries.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kinetrope {
 
-// "01:23 / 04:05" for a position of 83.4 s in a file of 245 s. Minutes come
-// from the position rounded half to even; the seconds of the position are
-// what is left of it, rounded the same way (-1 shows as 0); the seconds of
-// the duration are what is left of it, rounded half away from zero. Numbers
-// have at least two digits; 100 minutes or more keep all their digits.
-// A position or duration that is not a number counts as 0.
+// "01:23 / 04:05" for a position of 83.4 s in a file of 245 s. Each time
+// is rounded once to whole seconds (the position half to even, the
+// duration half away from zero), then split into minutes and seconds, so
+// 59.5 s shows 01:00. Numbers have at least two digits; 100 minutes or
+// more keep all their digits. A time that is negative or not a number
+// counts as 0.
 std::string TimeLabel(double position, double duration);
 
 // Left edge of the position indicator, in twips: 1320 at the start of a
@@ -60,13 +60,5 @@ EndOfFileDecision EndOfFile(const PlayerOptions &options, int selected, int coun
 // The tray icon's tooltip: "  -  Kinetrope v1.0 - " and a credit line, then
 // " -   ", padded with blanks to 64 characters.
 std::string TrayTip();
-
-// Whether a file name looks like something the player can play (audio,
-// video, or a picture).
-bool isPlayableName(std::string_view name);
-
-// The playable files directly inside a folder, sorted by name without
-// regard to letter case; empty when the folder cannot be read.
-std::vector<std::filesystem::path> playableFilesIn(const std::filesystem::path &folder);
 
 } // namespace kinetrope

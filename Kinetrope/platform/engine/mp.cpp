@@ -1,19 +1,15 @@
 #include "platform/engine/mp.h"
 
+#include "platform/engine/mppanels.h"
 #include "platform/engine/mpvhandle.h"
 #include "platform/engine/mpvview.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
-#include <QSlider>
-#include <QStyle>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,39 +17,16 @@
 
 namespace {
 
-constexpr qint64 kSeekPatienceMs = 2000;
-constexpr double kSeekLanded = 0.25; // seconds
-
-QString clock(double seconds)
-{
-    const int total = seconds > 0 ? static_cast<int>(seconds + 0.5) : 0;
-    const int hours = total / 3600;
-    const QString minutesSeconds =
-        QStringLiteral("%1:%2").arg((total / 60) % 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
-    return hours > 0 ? QStringLiteral("%1:%2").arg(hours).arg(minutesSeconds) : minutesSeconds;
-}
-
 QColor colourOf(int number)
 {
     return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
 }
 
-QToolButton *panelButton(QWidget *parent, QStyle::StandardPixmap icon, const QString &tip, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 // Where the video is drawn without OpenGL: tests and the offscreen platform.
-bool canShowVideo(const MpvHandle &player)
+bool canShowVideo(const MpvEngine &engine)
 {
     const QString platform = QGuiApplication::platformName();
-    return player.isValid() && player.configuredVideoOutput() != QLatin1String("null") &&
+    return engine.isAvailable() && engine.configuredVideoOutput() != QLatin1String("null") &&
            platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
@@ -74,7 +47,7 @@ std::pair<double, double> balanceGains(int hundredthsOfDb)
     return {left, right};
 }
 
-Mp::Mp(QWidget *parent) : QWidget(parent), m_player(new MpvHandle(this))
+Mp::Mp(QWidget *parent) : QWidget(parent), m_engine(new MpvEngine(this))
 {
     setObjectName(QStringLiteral("Mp"));
     setFocusPolicy(Qt::StrongFocus);
@@ -88,48 +61,31 @@ Mp::Mp(QWidget *parent) : QWidget(parent), m_player(new MpvHandle(this))
     m_videoArea->installEventFilter(this);
     layout->addWidget(m_videoArea, 1);
 
-    if (canShowVideo(*m_player)) {
-        m_player->setProperty(mpvprop::Vo, QStringLiteral("libmpv"));
-        m_view = new MpvView(*m_player, m_videoArea);
-        m_view->hide();
-    } else {
-        m_player->setProperty(mpvprop::Vo, QStringLiteral("null"));
-    }
+    m_showVideo = canShowVideo(*m_engine);
+    m_engine->setVideoOutput(m_showVideo ? QStringLiteral("libmpv") : QStringLiteral("null"));
+    createView();
 
-    buildPanels();
+    m_panels = new MpPanels(this);
     layout->addWidget(m_panels);
+    connect(m_panels, &MpPanels::playClicked, this, &Mp::Play);
+    connect(m_panels, &MpPanels::pauseClicked, this, &Mp::Pause);
+    connect(m_panels, &MpPanels::stopClicked, this, &Mp::Stop);
+    connect(m_panels, &MpPanels::seekRequested, this, &Mp::setCurrentPosition);
+    connect(m_panels, &MpPanels::muteToggled, this, &Mp::setMute);
+    connect(m_panels, &MpPanels::volumeChosen, this, &Mp::setVolume);
 
-    connect(m_player, &MpvHandle::fileLoaded, this, [this] {
-        m_open = true;
-        m_ended = false;
-        m_duration = m_player->property(mpvprop::Duration).toDouble();
-        setStatus(m_stopped ? tr("Arrêté") : tr("Lecture"));
+    connect(m_engine, &MpvEngine::stateChanged, this, [this](MpvEngine::State state) {
+        showState(state);
         updatePanels();
     });
-    connect(m_player, &MpvHandle::durationChanged, this, [this](double seconds) {
-        m_duration = seconds;
-        updateTimes();
-    });
-    connect(m_player, &MpvHandle::positionChanged, this, [this](double seconds) {
-        m_position = seconds;
-        updateTimes();
-    });
-    connect(m_player, &MpvHandle::pauseChanged, this, [this](bool paused) {
-        if (!m_open || m_ended) return;
-        setStatus(paused ? (m_stopped ? tr("Arrêté") : tr("Pause")) : tr("Lecture"));
-    });
-    connect(m_player, &MpvHandle::titleChanged, this, [this](const QString &title) {
-        if (!title.isEmpty()) m_title = title;
-        updatePanels();
-    });
-    connect(m_player, &MpvHandle::videoSizeChanged, this, [this](int w, int h) {
-        m_videoSize = w > 0 && h > 0 ? QSize(w, h) : QSize();
-        layoutVideo();
-    });
-    connect(m_player, &MpvHandle::eofReachedChanged, this, &Mp::onEofReached);
-    connect(m_player, &MpvHandle::fileEnded, this, &Mp::onFileEnded);
+    connect(m_engine, &MpvEngine::positionChanged, this, &Mp::updateTimes);
+    connect(m_engine, &MpvEngine::durationChanged, this, &Mp::updateTimes);
+    connect(m_engine, &MpvEngine::titleChanged, this, &Mp::updatePanels);
+    connect(m_engine, &MpvEngine::videoSizeChanged, this, &Mp::layoutVideo);
+    connect(m_engine, &MpvEngine::ended, this, &Mp::EndOfStream);
+    connect(m_engine, &MpvEngine::handleReplaced, this, &Mp::createView);
 
-    setStatus(m_player->isValid() ? tr("Prêt") : tr("Lecteur indisponible (libmpv n'a pas pu démarrer)"));
+    showState(m_engine->state());
     setVolume(0);
     updatePanels();
 }
@@ -141,276 +97,175 @@ Mp::~Mp()
     m_view = nullptr;
 }
 
-bool Mp::isEngineAvailable() const
+void Mp::createView()
 {
-    return m_player->isValid();
+    delete m_view;
+    m_view = nullptr;
+    if (!m_showVideo || !m_engine->handle()) return;
+    m_view = new MpvView(*m_engine->handle(), m_videoArea);
+    m_view->hide();
+    layoutVideo();
 }
 
-void Mp::buildPanels()
+bool Mp::isEngineAvailable() const
 {
-    m_panels = new QWidget(this);
-    auto *column = new QVBoxLayout(m_panels);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    return m_engine->isAvailable();
+}
 
-    m_tracker = new QWidget(m_panels);
-    auto *trackRow = new QHBoxLayout(m_tracker);
-    trackRow->setContentsMargins(4, 2, 4, 0);
-    m_seek = new QSlider(Qt::Horizontal, m_tracker);
-    m_seek->setObjectName(QStringLiteral("seekBar"));
-    m_seek->setRange(0, 0);
-    m_seek->setToolTip(tr("Position : faites glisser pour vous déplacer dans le clip"));
-    m_seek->setFocusPolicy(Qt::NoFocus);
-    trackRow->addWidget(m_seek);
-    connect(m_seek, &QSlider::sliderPressed, this, [this] { m_seeking = true; });
-    connect(m_seek, &QSlider::sliderReleased, this, [this] {
-        m_seeking = false;
-        setCurrentPosition(m_seek->value() / 10.0);
-    });
-    connect(m_seek, &QSlider::actionTriggered, this, [this](int action) {
-        // Clicks on the groove (page steps) seek at once.
-        if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub)
-            QTimer::singleShot(0, this, [this] { setCurrentPosition(m_seek->value() / 10.0); });
-    });
-    column->addWidget(m_tracker);
+void Mp::showState(MpvEngine::State state)
+{
+    using State = MpvEngine::State;
+    QString text;
+    switch (state) {
+    case State::Idle:
+        text = m_engine->isAvailable() ? tr("Prêt") : tr("Lecteur indisponible (libmpv n'a pas pu démarrer)");
+        break;
+    case State::Loading:
+        text = tr("Ouverture de « %1 »…").arg(QFileInfo(m_fileName).fileName());
+        break;
+    case State::Playing:
+        text = tr("Lecture");
+        break;
+    case State::Paused:
+        text = tr("Pause");
+        break;
+    case State::Stopped:
+        text = tr("Arrêté");
+        break;
+    case State::Ended:
+        text = tr("Terminé");
+        break;
+    case State::Failed:
+        text = m_engine->failure();
+        break;
+    }
+    m_panels->showStatus(text);
+}
 
-    m_controls = new QWidget(m_panels);
-    auto *controlRow = new QHBoxLayout(m_controls);
-    controlRow->setContentsMargins(4, 0, 4, 0);
-    controlRow->setSpacing(2);
-    m_transport = new QWidget(m_controls);
-    auto *transportRow = new QHBoxLayout(m_transport);
-    transportRow->setContentsMargins(0, 0, 0, 0);
-    transportRow->setSpacing(2);
-    m_playButton = panelButton(m_transport, QStyle::SP_MediaPlay, tr("Lecture"), "playButton");
-    m_pauseButton = panelButton(m_transport, QStyle::SP_MediaPause, tr("Pause"), "pauseButton");
-    m_stopButton = panelButton(m_transport, QStyle::SP_MediaStop, tr("Arrêt"), "stopButton");
-    for (QToolButton *b : {m_playButton, m_pauseButton, m_stopButton})
-        transportRow->addWidget(b);
-    connect(m_playButton, &QToolButton::clicked, this, &Mp::Play);
-    connect(m_pauseButton, &QToolButton::clicked, this, &Mp::Pause);
-    connect(m_stopButton, &QToolButton::clicked, this, &Mp::Stop);
-    controlRow->addWidget(m_transport);
-    controlRow->addStretch(1);
+void Mp::showStatusMessage(const QString &text)
+{
+    m_panels->showStatus(text);
+}
 
-    m_audio = new QWidget(m_controls);
-    auto *audioRow = new QHBoxLayout(m_audio);
-    audioRow->setContentsMargins(0, 0, 0, 0);
-    audioRow->setSpacing(2);
-    m_muteButton = panelButton(m_audio, QStyle::SP_MediaVolume, tr("Couper le son"), "muteButton");
-    m_muteButton->setCheckable(true);
-    m_volumeSlider = new QSlider(Qt::Horizontal, m_audio);
-    m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
-    m_volumeSlider->setRange(-3000, 0); // the useful part of the scale
-    m_volumeSlider->setFixedWidth(90);
-    m_volumeSlider->setToolTip(tr("Volume"));
-    m_volumeSlider->setFocusPolicy(Qt::NoFocus);
-    audioRow->addWidget(m_muteButton);
-    audioRow->addWidget(m_volumeSlider);
-    connect(m_muteButton, &QToolButton::toggled, this, &Mp::setMute);
-    connect(m_volumeSlider, &QSlider::valueChanged, this, [this](int value) {
-        if (value != std::max(m_volume, -3000)) setVolume(value == -3000 ? -10000 : value);
-    });
-    controlRow->addWidget(m_audio);
-    column->addWidget(m_controls);
+QString Mp::statusText() const
+{
+    return m_panels->statusText();
+}
 
-    m_display = new QWidget(m_panels);
-    m_display->setObjectName(QStringLiteral("titlePanel"));
-    m_display->setAutoFillBackground(true);
-    QPalette dark = m_display->palette();
-    dark.setColor(QPalette::Window, QColor(16, 24, 32));
-    dark.setColor(QPalette::WindowText, QColor(120, 230, 140));
-    m_display->setPalette(dark);
-    auto *displayRow = new QHBoxLayout(m_display);
-    displayRow->setContentsMargins(8, 3, 8, 3);
-    m_titleLabel = new QLabel(m_display);
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_lengthLabel = new QLabel(m_display);
-    m_lengthLabel->setObjectName(QStringLiteral("lengthLabel"));
-    displayRow->addWidget(m_titleLabel, 1);
-    displayRow->addWidget(m_lengthLabel);
-    column->addWidget(m_display);
-
-    m_statusBar = new QWidget(m_panels);
-    auto *statusRow = new QHBoxLayout(m_statusBar);
-    statusRow->setContentsMargins(6, 1, 6, 1);
-    m_statusLabel = new QLabel(m_statusBar);
-    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    m_timeLabel = new QLabel(m_statusBar);
-    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    statusRow->addWidget(m_statusLabel, 1);
-    statusRow->addWidget(m_timeLabel);
-    column->addWidget(m_statusBar);
+bool Mp::isPlaying() const
+{
+    return m_engine->state() == MpvEngine::State::Playing;
 }
 
 void Mp::updatePanels()
 {
     const bool panelsShown = !m_fullScreen || m_fullScreenControls;
-    m_tracker->setVisible(panelsShown && m_showTracker);
-    m_transport->setVisible(m_showControls);
-    m_audio->setVisible(m_showAudioControls);
-    m_controls->setVisible(panelsShown && (m_showControls || m_showAudioControls));
-    m_display->setVisible(panelsShown && m_showDisplay);
-    m_statusBar->setVisible(panelsShown && m_showStatusBar);
-    m_panels->setVisible(panelsShown);
-
-    const QString name = m_title.isEmpty() ? QFileInfo(m_fileName).fileName() : m_title;
-    m_titleLabel->setText(name.isEmpty() ? tr("Aucun clip") : name);
-    m_lengthLabel->setText(m_open ? tr("Durée : %1").arg(clock(m_duration)) : QString());
-    m_seek->setEnabled(m_open && m_duration > 0);
+    m_panels->setShown(
+        {m_shown.tracker, m_shown.transport, m_shown.audio, m_shown.display, m_shown.statusBar}, panelsShown);
+    const QString name = m_engine->title().isEmpty() ? QFileInfo(m_fileName).fileName() : m_engine->title();
+    m_panels->showTitle(name);
     updateTimes();
+    m_videoArea->update();
 }
 
 void Mp::updateTimes()
 {
-    const int tenths = static_cast<int>(std::lround(m_duration * 10));
-    if (m_seek->maximum() != tenths) m_seek->setRange(0, std::max(tenths, 0));
-    if (!m_seeking) m_seek->setValue(static_cast<int>(std::lround(CurrentPosition() * 10)));
-    m_timeLabel->setText(m_open ? clock(CurrentPosition()) + QStringLiteral(" / ") + clock(m_duration) : QString());
-    if (m_open) m_lengthLabel->setText(tr("Durée : %1").arg(clock(m_duration)));
-}
-
-void Mp::setStatus(const QString &text)
-{
-    m_status = text;
-    m_statusLabel->setText(text);
-}
-
-QString Mp::statusText() const
-{
-    return m_status;
-}
-
-bool Mp::isPlaying() const
-{
-    return m_open && !m_ended && !m_player->property(mpvprop::Pause).toBool();
+    using State = MpvEngine::State;
+    const State state = m_engine->state();
+    const bool open = state != State::Idle && state != State::Loading && state != State::Failed;
+    m_panels->showTimes(CurrentPosition(), Duration(), open);
 }
 
 void Mp::setFileName(const QString &path)
 {
     m_fileName = path;
-    m_title.clear();
-    m_open = false;
-    m_ended = false;
-    m_duration = 0;
-    m_position = 0;
-    m_seekTarget.reset();
-    m_videoSize = QSize();
-    layoutVideo();
+    m_openPending = false;
+    m_playWhenOpen = m_autoStart;
     if (path.isEmpty()) {
-        m_player->command({QStringLiteral("stop")});
-        m_stopped = true;
-        setStatus(tr("Prêt"));
+        m_engine->close();
         updatePanels();
         return;
     }
-    m_stopped = !m_autoStart;
-    m_player->setProperty(mpvprop::Pause, !m_autoStart);
-    applyPlayCount();
-    setStatus(tr("Ouverture de « %1 »…").arg(QFileInfo(path).fileName()));
-    updatePanels();
-    auto load = [this, path] {
-        if (m_fileName == path) m_player->command({QStringLiteral("loadfile"), path, QStringLiteral("replace")});
-    };
     if (m_view && !m_view->isReady()) {
-        // The picture needs its drawing context before the file opens; a
-        // control never shown still plays the sound after a moment.
-        m_view->show();
-        auto *once = new QObject(this);
-        auto fire = [once, load] {
-            if (once->parent() == nullptr) return;
-            once->setParent(nullptr);
-            once->deleteLater();
-            load();
-        };
-        connect(m_view, &MpvView::ready, once, fire);
-        QTimer::singleShot(1500, once, fire);
-    } else {
-        load();
+        openWhenViewReady(path);
+        return;
     }
+    m_engine->open(path, m_autoStart);
+    updatePanels();
+}
+
+void Mp::openWhenViewReady(const QString &path)
+{
+    // The picture needs its drawing context before the file opens; a control
+    // never shown still plays the sound after a moment.
+    m_openPending = true;
+    m_panels->showStatus(tr("Ouverture de « %1 »…").arg(QFileInfo(path).fileName()));
+    m_view->show();
+    auto *once = new QObject(this);
+    auto fire = [this, once, path] {
+        if (once->parent() == nullptr) return;
+        once->setParent(nullptr);
+        once->deleteLater();
+        if (!m_openPending || m_fileName != path) return;
+        m_openPending = false;
+        m_engine->open(path, m_playWhenOpen);
+        updatePanels();
+    };
+    connect(m_view, &MpvView::ready, once, fire);
+    QTimer::singleShot(1500, once, fire);
 }
 
 void Mp::Play()
 {
-    if (m_fileName.isEmpty() || !m_player->isValid()) return;
-    m_stopped = false;
-    if (!m_open) {
-        // Not loaded (or it failed): open it again, playing.
-        const bool autoStart = m_autoStart;
-        m_autoStart = true;
-        setFileName(m_fileName);
-        m_autoStart = autoStart;
+    if (m_fileName.isEmpty() || !m_engine->isAvailable()) return;
+    if (m_openPending) {
+        m_playWhenOpen = true;
         return;
     }
-    if (m_ended) {
-        m_ended = false;
-        seekTo(0);
-    }
-    m_player->setProperty(mpvprop::Pause, false);
-    setStatus(tr("Lecture"));
+    m_engine->play();
 }
 
 void Mp::Pause()
 {
-    if (!m_open || m_ended) return;
-    m_player->setProperty(mpvprop::Pause, true);
-    setStatus(tr("Pause"));
+    if (m_openPending) {
+        m_playWhenOpen = false;
+        return;
+    }
+    m_engine->pause();
 }
 
 void Mp::Stop()
 {
-    if (!m_open) return;
-    m_stopped = true;
-    m_player->setProperty(mpvprop::Pause, true);
-    seekTo(0);
-    m_ended = false;
-    m_position = 0;
-    setStatus(tr("Arrêté"));
+    if (m_openPending) {
+        m_playWhenOpen = false;
+        return;
+    }
+    m_engine->stop();
     updateTimes();
 }
 
 double Mp::CurrentPosition() const
 {
-    if (!m_open) return 0;
-    // A file played to its end and rewound waits at its start.
-    if (m_ended && m_autoRewind) return 0;
-    // Asked of the engine now: the observed value may lag behind a pause.
-    const QVariant now = m_player->property(mpvprop::TimePos);
-    double position = now.isValid() ? now.toDouble() : m_position;
-    // Until a seek is done the engine still reports where it was. A seek that
-    // lands nowhere near its target (a stream that cannot seek) is given up.
-    if (m_seekTarget) {
-        if (std::abs(position - *m_seekTarget) < kSeekLanded || m_seekAsked.elapsed() > kSeekPatienceMs)
-            m_seekTarget.reset();
-        else
-            position = *m_seekTarget;
-    }
-    // While a file loops the engine briefly reports a little before 0.
-    return std::clamp(position, 0.0, std::max(Duration(), 0.0));
+    return m_engine->position();
 }
 
 void Mp::setCurrentPosition(double seconds)
 {
-    if (!m_open) return;
-    const double target = std::clamp(seconds, 0.0, std::max(m_duration, 0.0));
-    if (m_ended && target < m_duration) m_ended = false;
-    seekTo(target);
-    m_position = target;
+    m_engine->seek(seconds);
     updateTimes();
-}
-
-void Mp::seekTo(double seconds)
-{
-    m_player->command({QStringLiteral("seek"), QString::number(seconds, 'f', 3), QStringLiteral("absolute")});
-    m_seekTarget = seconds;
-    m_seekAsked.start();
 }
 
 double Mp::Duration() const
 {
-    if (!m_open) return 0;
-    const QVariant now = m_player->property(mpvprop::Duration);
-    return std::max(now.isValid() ? now.toDouble() : m_duration, 0.0);
+    using State = MpvEngine::State;
+    const State state = m_engine->state();
+    if (state == State::Idle || state == State::Loading || state == State::Failed) return 0;
+    return m_engine->duration();
+}
+
+QSize Mp::videoSize() const
+{
+    return m_engine->videoSize();
 }
 
 void Mp::setDisplaySize(int size)
@@ -444,31 +299,31 @@ void Mp::leaveFullScreen()
 
 void Mp::setShowControls(bool show)
 {
-    m_showControls = show;
+    m_shown.transport = show;
     updatePanels();
 }
 
 void Mp::setShowAudioControls(bool show)
 {
-    m_showAudioControls = show;
+    m_shown.audio = show;
     updatePanels();
 }
 
 void Mp::setShowTracker(bool show)
 {
-    m_showTracker = show;
+    m_shown.tracker = show;
     updatePanels();
 }
 
 void Mp::setShowDisplay(bool show)
 {
-    m_showDisplay = show;
+    m_shown.display = show;
     updatePanels();
 }
 
 void Mp::setShowStatusBar(bool show)
 {
-    m_showStatusBar = show;
+    m_shown.statusBar = show;
     updatePanels();
 }
 
@@ -478,26 +333,23 @@ void Mp::setEnableFullScreenControls(bool enable)
     updatePanels();
 }
 
+void Mp::setAutoRewind(bool rewind)
+{
+    m_autoRewind = rewind;
+    m_engine->setAutoRewind(rewind);
+}
+
 void Mp::setMute(bool mute)
 {
     m_mute = mute;
-    m_player->setProperty(mpvprop::Mute, mute);
-    if (m_muteButton->isChecked() != mute) m_muteButton->setChecked(mute);
-    m_muteButton->setIcon(style()->standardIcon(mute ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
-    m_muteButton->setToolTip(mute ? tr("Rétablir le son") : tr("Couper le son"));
+    m_engine->setMute(mute);
+    m_panels->showMute(mute);
 }
 
 void Mp::setPlayCount(int count)
 {
     m_playCount = std::max(count, 0);
-    applyPlayCount();
-}
-
-void Mp::applyPlayCount()
-{
-    // n plays are n - 1 repeats; 0 repeats without end.
-    m_player->setProperty(mpvprop::LoopFile,
-                          m_playCount == 0 ? QStringLiteral("inf") : QString::number(m_playCount - 1));
+    m_engine->setPlayCount(m_playCount);
 }
 
 void Mp::setVideoBorderColor(int color)
@@ -515,38 +367,35 @@ void Mp::setVideoBorderWidth(int pixels)
 void Mp::setVolume(int hundredthsOfDb)
 {
     m_volume = std::clamp(hundredthsOfDb, -10000, 0);
-    m_player->setProperty(mpvprop::Volume, mpvVolumeFor(m_volume));
-    const QSignalBlocker quiet(m_volumeSlider);
-    m_volumeSlider->setValue(std::max(m_volume, -3000));
+    m_engine->setVolume(mpvVolumeFor(m_volume));
+    m_panels->showVolume(m_volume);
 }
 
 void Mp::setBalance(int hundredthsOfDb)
 {
     m_balance = std::clamp(hundredthsOfDb, -10000, 10000);
-    applyBalance();
-}
-
-void Mp::applyBalance()
-{
-    m_player->command({QStringLiteral("af"), QStringLiteral("remove"), QStringLiteral("@balance")});
-    if (m_balance == 0) return;
+    if (m_balance == 0) {
+        m_engine->setBalanceFilter(QString());
+        return;
+    }
     const auto [left, right] = balanceGains(m_balance);
     // Any layout is first made stereo, then each side gets its factor.
-    m_player->command({QStringLiteral("af"), QStringLiteral("add"),
-                       QStringLiteral("@balance:lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=%1*c0|c1=%2*c1]")
-                           .arg(QString::number(left, 'f', 6), QString::number(right, 'f', 6))});
+    m_engine->setBalanceFilter(
+        QStringLiteral("@balance:lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=%1*c0|c1=%2*c1]")
+            .arg(QString::number(left, 'f', 6), QString::number(right, 'f', 6)));
 }
 
 QRect Mp::videoRect() const
 {
-    if (!m_videoSize.isValid()) return {};
+    const QSize video = m_engine->videoSize();
+    if (!video.isValid()) return {};
     const QRect area = m_videoArea->rect();
     if (m_displaySize == 3 || m_displaySize == 4)
         return area.adjusted(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
     const double factor = m_displaySize == 1 ? 0.5 : (m_displaySize == 2 ? 2.0 : 1.0);
-    const QSize size(static_cast<int>(m_videoSize.width() * factor), static_cast<int>(m_videoSize.height() * factor));
-    return QRect(area.center().x() - size.width() / 2 + 1, area.center().y() - size.height() / 2 + 1, size.width(),
-                 size.height());
+    const QSize size(static_cast<int>(video.width() * factor), static_cast<int>(video.height() * factor));
+    return QRect(area.center().x() - size.width() / 2 + 1, area.center().y() - size.height() / 2 + 1,
+                 size.width(), size.height());
 }
 
 void Mp::layoutVideo()
@@ -597,7 +446,8 @@ bool Mp::eventFilter(QObject *watched, QEvent *event)
             painter.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("♪"));
             painter.setFont(font());
             const QRect lower = m_videoArea->rect().adjusted(8, m_videoArea->height() / 2 + 6, -8, 0);
-            painter.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_titleLabel->text());
+            painter.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                             m_panels->titleText());
         }
         return true;
     }
@@ -618,38 +468,4 @@ void Mp::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void Mp::onEofReached(bool reached)
-{
-    if (!reached || !m_open || m_ended) return;
-    m_ended = true;
-    m_stopped = true;
-    setStatus(tr("Terminé"));
-    if (m_autoRewind) {
-        seekTo(0);
-        m_position = 0;
-    } else {
-        m_position = m_duration;
-    }
-    updateTimes();
-    emit EndOfStream(0);
-}
-
-void Mp::onFileEnded(const QString &reason, int error)
-{
-    if (reason == QLatin1String("error")) {
-        m_open = false;
-        m_ended = true;
-        setStatus(tr("Impossible de lire « %1 »").arg(QFileInfo(m_fileName).fileName()));
-        updatePanels();
-        emit EndOfStream(error != 0 ? std::abs(error) : 1);
-    } else if (reason == QLatin1String("eof") && !m_ended) {
-        // Without a kept-open end (a stream, for instance) the file is gone.
-        m_open = false;
-        m_ended = true;
-        setStatus(tr("Terminé"));
-        updatePanels();
-        emit EndOfStream(0);
-    }
 }

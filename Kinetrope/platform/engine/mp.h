@@ -1,22 +1,22 @@
 // The media player control: one widget that opens and plays a file, shows
 // the video and its own panels (transport buttons, volume and mute, a seek
 // bar, the clip's title and length, a status line), and says when a file has
-// played to its end. Units: seconds for positions, hundredths of a decibel
+// played to its end. The playback itself is the engine's (MpvEngine, with
+// its states); the panels are MpPanels; this class ties them to the
+// members the windows use. Units: seconds for positions, hundredths of a decibel
 // for volume and balance (0 loudest), pixels for the border. Every member is
 // safe to call while nothing is open.
 #pragma once
 
-#include <optional>
+#include "platform/engine/mpvengine.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QWidget>
 
-class MpvHandle;
+#include <utility>
+
+class MpPanels;
 class MpvView;
-class QLabel;
-class QSlider;
-class QToolButton;
 
 class Mp : public QWidget {
     Q_OBJECT
@@ -26,10 +26,16 @@ class Mp : public QWidget {
 
     // False when the playback engine could not be started.
     bool isEngineAvailable() const;
+    // The engine behind the control (its state, its loads).
+    const MpvEngine &engine() const { return *m_engine; }
+    MpvEngine &engine() { return *m_engine; }
 
     QString FileName() const { return m_fileName; }
     // Opens the file; with AutoStart it plays at once.
     void setFileName(const QString &path);
+    // Plays: resumes a paused or stopped file where it is, plays an ended
+    // one from the start; a file still opening plays once open (never
+    // opened twice).
     void Play();
     void Pause();
     void Stop();
@@ -45,21 +51,21 @@ class Mp : public QWidget {
     int DisplaySize() const { return m_displaySize; }
     void setDisplaySize(int size);
 
-    bool ShowControls() const { return m_showControls; }
+    bool ShowControls() const { return m_shown.transport; }
     void setShowControls(bool show);
-    bool ShowAudioControls() const { return m_showAudioControls; }
+    bool ShowAudioControls() const { return m_shown.audio; }
     void setShowAudioControls(bool show);
-    bool ShowTracker() const { return m_showTracker; }
+    bool ShowTracker() const { return m_shown.tracker; }
     void setShowTracker(bool show);
-    bool ShowDisplay() const { return m_showDisplay; }
+    bool ShowDisplay() const { return m_shown.display; }
     void setShowDisplay(bool show);
-    bool ShowStatusBar() const { return m_showStatusBar; }
+    bool ShowStatusBar() const { return m_shown.statusBar; }
     void setShowStatusBar(bool show);
     bool EnableFullScreenControls() const { return m_fullScreenControls; }
     void setEnableFullScreenControls(bool enable);
 
     bool AutoRewind() const { return m_autoRewind; }
-    void setAutoRewind(bool rewind) { m_autoRewind = rewind; }
+    void setAutoRewind(bool rewind);
     bool AutoStart() const { return m_autoStart; }
     void setAutoStart(bool start) { m_autoStart = start; }
     bool Mute() const { return m_mute; }
@@ -84,12 +90,12 @@ class Mp : public QWidget {
 
     // Where the video is drawn inside the control (empty without video).
     QRect videoRect() const;
-    QSize videoSize() const { return m_videoSize; }
+    QSize videoSize() const;
     // What the status line says.
     QString statusText() const;
     // A line of the player's own in the status line (a list that cannot be
-    // read, for instance); the next change of state replaces it.
-    void showStatusMessage(const QString &text) { setStatus(text); }
+    // read, a refused entry); the next change of state replaces it.
+    void showStatusMessage(const QString &text);
     bool isPlaying() const;
 
   signals:
@@ -103,60 +109,29 @@ class Mp : public QWidget {
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
-    void buildPanels();
+    void createView();
     void updatePanels();
-    void layoutVideo();
     void updateTimes();
-    void setStatus(const QString &text);
-    void applyBalance();
-    void applyPlayCount();
+    void showState(MpvEngine::State state);
+    void layoutVideo();
     void leaveFullScreen();
-    void seekTo(double seconds);
-    void onFileEnded(const QString &reason, int error);
-    void onEofReached(bool reached);
+    void openWhenViewReady(const QString &path);
 
-    MpvHandle *m_player;
+    MpvEngine *m_engine;
     MpvView *m_view = nullptr;
     QWidget *m_videoArea = nullptr;
-    QWidget *m_panels = nullptr;
-    QWidget *m_tracker = nullptr;
-    QSlider *m_seek = nullptr;
-    QWidget *m_controls = nullptr;
-    QWidget *m_transport = nullptr;
-    QWidget *m_audio = nullptr;
-    QToolButton *m_playButton = nullptr;
-    QToolButton *m_pauseButton = nullptr;
-    QToolButton *m_stopButton = nullptr;
-    QToolButton *m_muteButton = nullptr;
-    QSlider *m_volumeSlider = nullptr;
-    QWidget *m_display = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QLabel *m_lengthLabel = nullptr;
-    QWidget *m_statusBar = nullptr;
-    QLabel *m_statusLabel = nullptr;
-    QLabel *m_timeLabel = nullptr;
+    MpPanels *m_panels = nullptr;
+    bool m_showVideo = false;
 
     QString m_fileName;
-    QString m_title;
-    QString m_status;
-    bool m_open = false;      // a file is loaded
-    bool m_ended = false;     // it has played to its end
-    bool m_stopped = true;
-    bool m_seeking = false;
-    double m_duration = 0;
-    double m_position = 0;
-    // A seek asked of the engine and not yet done: the position it goes to.
-    mutable std::optional<double> m_seekTarget;
-    QElapsedTimer m_seekAsked;
-    QSize m_videoSize;
+    bool m_openPending = false; // the file waits for the picture to be ready
+    bool m_playWhenOpen = false;
     int m_displaySize = 0;
     int m_displaySizeBeforeFullScreen = 0;
     bool m_fullScreen = false;
-    bool m_showControls = true;
-    bool m_showAudioControls = true;
-    bool m_showTracker = true;
-    bool m_showDisplay = true;
-    bool m_showStatusBar = true;
+    struct Shown {
+        bool tracker = true, transport = true, audio = true, display = true, statusBar = true;
+    } m_shown;
     bool m_fullScreenControls = true;
     bool m_autoRewind = true;
     bool m_autoStart = true;

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +30,35 @@ QVariant fromNode(const mpv_node &node)
 
 enum ObserveId : std::uint64_t { kTimePos = 1, kDuration, kPause, kEof, kIdle, kTitle, kWidth, kHeight };
 
+// What the control relies on, whatever the user's configuration says: the
+// engine stays up between files and keeps a finished file open; nothing
+// starts at a saved or chosen position; no window, terminal, key binding or
+// on-screen controller of the engine's own; no downloader or script run for
+// an entry; sound goes nowhere rather than failing on a machine without it.
+const std::pair<const char *, const char *> controlOptions[] = {
+    {"terminal", "no"},
+    {"idle", "yes"},
+    {"keep-open", "yes"},
+    {"keep-open-pause", "yes"},
+    {"loop-playlist", "no"},
+    {"shuffle", "no"},
+    {"reset-on-next-file", ""},
+    {"resume-playback", "no"},
+    {"save-position-on-quit", "no"},
+    {"start", "none"},
+    {"end", "none"},
+    {"length", "none"},
+    {"ab-loop-a", "no"},
+    {"ab-loop-b", "no"},
+    {"ytdl", "no"},
+    {"load-unsafe-playlists", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"force-window", "no"},
+    {"audio-fallback-to-null", "yes"},
+};
+
 } // namespace
 
 MpvHandle::MpvHandle(QObject *parent) : QObject(parent)
@@ -38,16 +68,10 @@ MpvHandle::MpvHandle(QObject *parent) : QObject(parent)
     std::setlocale(LC_NUMERIC, "C");
     m_handle = mpv_create();
     if (!m_handle) return;
-    // The user's mpv configuration applies, as mpv users expect.
+    // The user's mpv configuration applies, as mpv users expect...
     mpv_set_option_string(m_handle, "config", "yes");
-    mpv_set_option_string(m_handle, "terminal", "no");
-    mpv_set_option_string(m_handle, "idle", "yes");
-    mpv_set_option_string(m_handle, "keep-open", "yes");
-    mpv_set_option_string(m_handle, "input-default-bindings", "no");
-    mpv_set_option_string(m_handle, "input-vo-keyboard", "no");
-    mpv_set_option_string(m_handle, "osc", "no");
-    mpv_set_option_string(m_handle, "audio-fallback-to-null", "yes");
-    mpv_set_option_string(m_handle, "force-window", "no");
+    for (const auto &[name, value] : controlOptions)
+        mpv_set_option_string(m_handle, name, value);
     if (mpv_initialize(m_handle) < 0) {
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
@@ -57,6 +81,10 @@ MpvHandle::MpvHandle(QObject *parent) : QObject(parent)
         m_configuredVo = QString::fromUtf8(vo);
         mpv_free(vo);
     }
+    // ...but not where it would break the control: what the control relies
+    // on is set again once the configuration has been read.
+    for (const auto &[name, value] : controlOptions)
+        mpv_set_property_string(m_handle, name, value);
     mpv_observe_property(m_handle, kTimePos, mpvprop::TimePos, MPV_FORMAT_NODE);
     mpv_observe_property(m_handle, kDuration, mpvprop::Duration, MPV_FORMAT_NODE);
     mpv_observe_property(m_handle, kPause, mpvprop::Pause, MPV_FORMAT_NODE);
@@ -131,6 +159,11 @@ void MpvHandle::drainEvents()
     while (m_handle) {
         mpv_event *event = mpv_wait_event(m_handle, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
+        if (event->event_id == MPV_EVENT_SHUTDOWN) {
+            // Nothing more will come from this handle; its owner replaces it.
+            emit engineShutDown();
+            return;
+        }
         switch (event->event_id) {
         case MPV_EVENT_START_FILE:
             emit fileStarted();
@@ -150,13 +183,18 @@ void MpvHandle::drainEvents()
         }
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto *change = static_cast<mpv_event_property *>(event->data);
-            const QVariant value =
-                change->format == MPV_FORMAT_NODE ? fromNode(*static_cast<mpv_node *>(change->data)) : QVariant();
+            const QVariant value = change->format == MPV_FORMAT_NODE
+                                       ? fromNode(*static_cast<mpv_node *>(change->data))
+                                       : QVariant();
             // One table from observed property to its signal.
             static const std::function<void(MpvHandle &, const QVariant &)> dispatch[] = {
                 nullptr,
-                [](MpvHandle &h, const QVariant &v) { emit h.positionChanged(v.isValid() ? v.toDouble() : 0); },
-                [](MpvHandle &h, const QVariant &v) { emit h.durationChanged(v.isValid() ? v.toDouble() : 0); },
+                [](MpvHandle &h, const QVariant &v) {
+                    emit h.positionChanged(v.isValid() ? v.toDouble() : 0);
+                },
+                [](MpvHandle &h, const QVariant &v) {
+                    emit h.durationChanged(v.isValid() ? v.toDouble() : 0);
+                },
                 [](MpvHandle &h, const QVariant &v) { emit h.pauseChanged(v.toBool()); },
                 [](MpvHandle &h, const QVariant &v) { emit h.eofReachedChanged(v.toBool()); },
                 [](MpvHandle &h, const QVariant &v) { emit h.idleChanged(v.toBool()); },

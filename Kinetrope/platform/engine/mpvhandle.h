@@ -59,6 +59,8 @@ class MpvHandle : public QObject {
     void playbackRestarted();
     // reason: "eof", "stop", "quit", "error", "redirect"; error: libmpv's code.
     void fileEnded(const QString &reason, int error);
+    // The engine has shut itself down: this handle can do nothing more.
+    void engineShutDown();
 
   private:
     mpv_handle *m_handle = nullptr;

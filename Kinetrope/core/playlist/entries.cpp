@@ -1,0 +1,260 @@
+#include "playlist/entries.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <system_error>
+#include <utility>
+
+namespace kinetrope {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Nested lists and folders of one reading take at most this many bytes
+// together, each counting at least minimumReadCost: a list naming thousands
+// of lists or folders is still read in a moment.
+constexpr std::size_t nestedReadBudget = maxPlayListBytes;
+constexpr std::size_t minimumReadCost = 4096;
+
+constexpr std::string_view windowsDrive = "un chemin de lecteur Windows ne peut pas être lu ici";
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Length of a scheme or engine prefix followed by ":" ("http", "lavfi"), or
+// 0. One letter is a Windows drive, not a scheme.
+std::size_t prefixLength(std::string_view text)
+{
+    if (text.empty() || !isAsciiLetter(text[0])) return 0;
+    std::size_t i = 1;
+    while (i < text.size() && (isAsciiLetter(text[i]) || (text[i] >= '0' && text[i] <= '9') ||
+                               text[i] == '+' || text[i] == '-' || text[i] == '.'))
+        ++i;
+    return i >= 2 && i < text.size() && text[i] == ':' ? i : 0;
+}
+
+bool isDrivePath(std::string_view text)
+{
+    return text.size() >= 2 && isAsciiLetter(text[0]) && text[1] == ':';
+}
+
+bool isLocalPath(std::string_view entry)
+{
+    return entry.starts_with('/');
+}
+
+// A NUL would end the name the system sees: another file or folder.
+bool isLookedUp(std::string_view entry)
+{
+    return isLocalPath(entry) && entry.find('\0') == std::string_view::npos;
+}
+
+bool isFolder(const fs::path &path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+PlayEntryVerdict accepted(std::string target)
+{
+    return {true, std::move(target), {}};
+}
+
+PlayEntryVerdict refused(std::string reason)
+{
+    return {false, {}, std::move(reason)};
+}
+
+PlayEntryVerdict checkLocalPath(std::string path)
+{
+    if (playListFormat(path) != PlayListFormat::None)
+        return refused("c'est une liste de lecture : ouvrez-la pour en lire les entrées");
+    if (isFolder(path)) return refused("c'est un dossier : ajoutez-le pour en lire les fichiers");
+    return accepted(std::move(path));
+}
+
+// What a list may be identified by when looking for cycles: the same file
+// reached through links or "..", or by another spelling, is the same list.
+fs::path listIdentity(const fs::path &path)
+{
+    std::error_code error;
+    fs::path canonical = fs::canonical(path, error);
+    if (!error) return canonical;
+    fs::path absolute = fs::absolute(path, error);
+    return (error ? path : absolute).lexically_normal();
+}
+
+struct Expansion {
+    std::vector<std::string> entries;
+    std::vector<fs::path> reading; // lists being read, outermost first, as listIdentity gives them
+    std::size_t budget = nestedReadBudget;
+    bool truncated = false;
+};
+
+// False once the list is full.
+bool add(Expansion &x, std::string entry)
+{
+    if (x.entries.size() == maxPlayListEntries) {
+        x.truncated = true;
+        return false;
+    }
+    x.entries.push_back(std::move(entry));
+    return true;
+}
+
+// Takes `cost` from the budget; false (and nothing taken) when it is spent.
+bool charge(Expansion &x, std::size_t cost)
+{
+    cost = std::max(cost, minimumReadCost);
+    if (cost > x.budget) {
+        x.truncated = true;
+        return false;
+    }
+    x.budget -= cost;
+    return true;
+}
+
+bool addFolder(Expansion &x, const fs::path &folder)
+{
+    for (const fs::path &file : playableFilesIn(folder))
+        if (!add(x, file.string())) return false;
+    return true;
+}
+
+bool expandAll(Expansion &x, const std::vector<std::string> &entries);
+
+// False once the list is full.
+bool expandEntry(Expansion &x, const std::string &entry)
+{
+    if (!isLookedUp(entry)) return add(x, entry);
+    const fs::path path(entry);
+    if (isFolder(path)) {
+        if (!charge(x, minimumReadCost)) return true; // gives nothing, the rest may still fit
+        return addFolder(x, path);
+    }
+    if (playListFormat(path) == PlayListFormat::None) return add(x, entry);
+
+    // A list too deep, or one already being read, gives nothing: left in
+    // the list, the engine would open it itself.
+    if (x.reading.size() > maxNestedListDepth) return true;
+    fs::path identity = listIdentity(path);
+    if (std::find(x.reading.begin(), x.reading.end(), identity) != x.reading.end()) return true;
+    // The list may take what is left of the budget, and costs what it takes.
+    const std::size_t readable = x.budget;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!charge(x, error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, readable))))
+        return true;
+    const PlayListRead nested = readPlayListFile(path, readable);
+    if (!nested.opened) return true;
+    x.truncated = x.truncated || nested.truncated;
+    x.reading.push_back(std::move(identity));
+    const bool room = expandAll(x, nested.entries);
+    x.reading.pop_back();
+    return room;
+}
+
+bool expandAll(Expansion &x, const std::vector<std::string> &entries)
+{
+    return std::all_of(entries.begin(), entries.end(),
+                       [&](const std::string &entry) { return expandEntry(x, entry); });
+}
+
+} // namespace
+
+bool isPlayableName(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 58> endings = {
+        ".mp3",  ".mp2", ".mpa", ".ogg", ".oga", ".opus", ".flac", ".wav",  ".aif", ".aiff",
+        ".aifc", ".au",  ".snd", ".m4a", ".aac", ".wma",  ".mid",  ".midi", ".rmi", ".mka",
+        ".ape",  ".wv",  ".ac3", ".dts", ".ra",  ".mpg",  ".mpeg", ".mpe",  ".m1v", ".m2v",
+        ".mp4",  ".m4v", ".mov", ".qt",  ".avi", ".wmv",  ".asf",  ".asx",  ".wvx", ".mkv",
+        ".webm", ".flv", ".ogv", ".3gp", ".ts",  ".m2ts", ".mts",  ".vob",  ".y4m", ".divx",
+        ".dat",  ".cda", ".bmp", ".gif", ".jpg", ".jpeg", ".png",  ".jif",
+    };
+    const std::string lower = lowerAscii(name);
+    return std::any_of(endings.begin(), endings.end(),
+                       [&](std::string_view end) { return lower.ends_with(end); });
+}
+
+std::vector<fs::path> playableFilesIn(const fs::path &folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        if (isPlayableName(it->path().filename().string())) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
+        const std::string la = lowerAscii(a.filename().string()), lb = lowerAscii(b.filename().string());
+        return la != lb ? la < lb : a.filename() < b.filename();
+    });
+    return files;
+}
+
+PlayEntryVerdict checkPlayEntry(std::string_view entry)
+{
+    if (entry.empty()) return refused("entrée vide");
+    // The engine would stop reading at the NUL: another file.
+    if (entry.find('\0') != std::string_view::npos) return refused("caractère nul dans le nom");
+    if (isLocalPath(entry)) return checkLocalPath(std::string(entry));
+    if (isDrivePath(entry)) return refused(std::string(windowsDrive));
+    const std::size_t prefix = prefixLength(entry);
+    if (prefix == 0) return refused("chemin relatif : le chemin complet du fichier est attendu");
+
+    const std::string scheme = lowerAscii(entry.substr(0, prefix));
+    const std::string_view rest = entry.substr(prefix + 1);
+    if (scheme == "http" || scheme == "https" || scheme == "file") {
+        if (!rest.starts_with("//") || rest.size() == 2)
+            return refused("adresse « " + scheme + " » incomplète");
+        if (scheme != "file") return accepted(std::string(entry));
+        const auto path = resolveEntry(entry, {});
+        if (path && isLocalPath(*path)) return checkLocalPath(*path);
+        if (path && isDrivePath(*path)) return refused(std::string(windowsDrive));
+        return refused("adresse « file » sans chemin de cet ordinateur");
+    }
+    return refused("protocole « " + scheme +
+                   " » non pris en charge : seuls les fichiers, http et https sont lus");
+}
+
+void expandNestedEntries(PlayListRead &read, const fs::path &listPath)
+{
+    Expansion x;
+    x.reading.push_back(listIdentity(listPath));
+    expandAll(x, read.entries);
+    read.entries = std::move(x.entries);
+    read.truncated = read.truncated || x.truncated;
+}
+
+std::vector<std::string> entriesFor(std::string_view pathOrUrl)
+{
+    if (pathOrUrl.empty()) return {};
+    std::string entry(pathOrUrl);
+    if (lowerAscii(entry.substr(0, 7)) == "file://") {
+        if (auto path = resolveEntry(entry, {}); path && isLocalPath(*path)) entry = std::move(*path);
+    }
+    if (!isLookedUp(entry)) return {entry};
+    const fs::path path(entry);
+    if (isFolder(path)) {
+        Expansion x;
+        addFolder(x, path);
+        return std::move(x.entries);
+    }
+    if (playListFormat(path) != PlayListFormat::None) return LireListe(path).entries;
+    return {entry};
+}
+
+} // namespace kinetrope
