@@ -51,15 +51,11 @@ ReadStatus readWholeFile(const fs::path &path, std::uintmax_t limit, std::string
     return ReadStatus::Ok;
 }
 
-// The line a byte of the text stands on, from 1.
+// The line a byte of the text stands on, from 1: the lines of the text up
+// to and including that byte, the last of which holds it.
 int lineOf(std::string_view text, std::size_t offset)
 {
-    int line = 1;
-    text::LineReader reader(text.substr(0, offset));
-    reader.next();
-    while (reader.next())
-        ++line;
-    return line;
+    return static_cast<int>(text::splitLines(text.substr(0, offset + 1)).size());
 }
 
 // A file name as the quiz compares it: in upper case, accents kept. A name

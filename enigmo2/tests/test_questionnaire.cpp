@@ -75,6 +75,8 @@ TEST(Questionnaire, RefusesTextThatStillHoldsNulCharacters)
     } const cases[] = {
         {"T\0i\0t\0r\0e\0\r\0\n\0"s, 1, "UTF-16 without its byte order mark"},
         {"Titre\r\n\r\nQuestion\0 ?\r\nR\r\n"s, 3, "a stray NUL byte"},
+        {"T\r\n\0\r\n"s, 2, "a NUL at the start of a line"},
+        {"T\r\n\r\nQ\r\n\0R\r\n"s, 4, "a NUL opening the answer's line"},
         {utf16(u"T\r\n\r\nQ ?\r\nR\0\r\n"s, true), 4, "a NUL character in UTF-16"},
     };
     for (const Case &c : cases) {
