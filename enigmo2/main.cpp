@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char *kVersion = "2.0";
+constexpr const char *kVersion = PROGRAM_VERSION;
 
 void printUsage(QTextStream &out)
 {

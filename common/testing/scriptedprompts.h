@@ -19,8 +19,7 @@ class ScriptedPrompts final : public Prompts {
     std::deque<bool> yesNoAnswers;
     QStringList questions; // "title|text" of each question
 
-    QStringList messages;      // texts of the message boxes
-    QStringList messageTitles; // and their titles
+    QStringList messages; // texts of the message boxes
 
     // Save dialogs: file names in turn; a null variant, or none left, cancels.
     std::deque<QVariant> saveAnswers;
@@ -39,11 +38,7 @@ class ScriptedPrompts final : public Prompts {
         yesNoAnswers.pop_front();
         return answer;
     }
-    void inform(const QString &title, const QString &text) override
-    {
-        messageTitles << title;
-        messages << text;
-    }
+    void inform(const QString &, const QString &text) override { messages << text; }
     std::optional<QString> askSaveFile(const QString &title, const QString &, const QString &) override
     {
         saveTitles << title;

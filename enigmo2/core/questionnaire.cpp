@@ -85,9 +85,7 @@ QuestionnaireLoad parseQuestionnaire(std::string_view bytes)
             LoadProblem::NulCharacter, lineOf(text, nul),
             "le fichier contient un caractère nul (octet 0) : ce n'est pas un texte que le jeu "
             "sait lire ; enregistrez-le en UTF-8 (ou en UTF-16 avec sa marque d'ordre des octets)");
-    std::vector<std::string> lines;
-    for (const std::string_view line : text::splitLines(text))
-        lines.emplace_back(line);
+    const std::vector<std::string_view> lines = text::splitLines(text);
     if (lines.empty())
         return failure(LoadProblem::Empty, 1, "fichier vide : il n'a même pas sa ligne de titre");
 
@@ -98,7 +96,7 @@ QuestionnaireLoad parseQuestionnaire(std::string_view bytes)
         const int question = static_cast<int>(complete) + 1;
         const int groupStart = 3 * question - 1; // line number of the group's picture line
         const bool onlyBlankLines = std::all_of(lines.end() - static_cast<std::ptrdiff_t>(rest), lines.end(),
-                                                [](const std::string &l) { return l.empty(); });
+                                                [](std::string_view l) { return l.empty(); });
         if (onlyBlankLines && complete > 0)
             return failure(LoadProblem::TrailingEmptyLines, groupStart,
                            rest == 1 ? "ligne vide en trop après la dernière réponse : supprimez-la"

@@ -23,10 +23,11 @@ std::string normalise(std::string_view text)
 
 bool answerIsBlank(std::string_view answer)
 {
-    for (const char32_t c : toCodepoints(normalise(answer))) {
-        const bool blank = c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' || c == 0x85 ||
-                           c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 ||
-                           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+    for (const char32_t c : toCodepoints(answer)) {
+        const bool blank = c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' ||
+                           c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+                           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 ||
+                           c == 0xFEFF;
         if (!blank) return false;
     }
     return true;

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
 #include <memory>
 
 namespace {

@@ -2,11 +2,8 @@
 // makes the loader take more than a bounded amount of memory.
 #include "platform/pictureloader.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <array>
 
 namespace {
 

@@ -3,13 +3,15 @@
 #include "core/questionnaire.h"
 #include "core/quizengine.h"
 #include "platform/pictureloader.h"
+#include "ui/picturearea.h"
+#include "widgets/windowfont.h"
 
 #include <filesystem>
 
 namespace {
 
 // The picture area of the quiz window, where pictures are shown.
-const QSize kPictureArea(552, 316);
+const QSize kPictureArea = twipsRect(0, 0, PictureArea::kWidthTwips, PictureArea::kHeightTwips).size();
 
 QString q(const std::string &utf8)
 {

@@ -144,7 +144,8 @@ void Form1::build()
     Comfichier = button(this, "Comfichier", 0, 120, 855, 375, QStringLiteral("Fichier..."));
     Comaide = button(this, "Comaide", 9120, 120, 855, 375, QStringLiteral("Aide..."));
 
-    Picture1 = make<PictureArea>(this, "Picture1", 840, 120, 8280, 4740);
+    Picture1 =
+        make<PictureArea>(this, "Picture1", 840, 120, PictureArea::kWidthTwips, PictureArea::kHeightTwips);
     Comoptions = button(Picture1, "Comoptions", 1440, 0, 855, 395, QStringLiteral("Délai ..."));
     cadoptions = frame(Picture1, "cadoptions", 1200, 120, 2415, 2175, QStringLiteral("Délai... (sec.)"));
     Texbar = make<QLineEdit>(cadoptions, "Texbar", 480, 360, 975, 375);

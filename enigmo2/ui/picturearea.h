@@ -10,6 +10,10 @@
 
 class PictureArea : public QWidget {
   public:
+    // The area's size in the quiz window, in twips.
+    static constexpr int kWidthTwips = 8280;
+    static constexpr int kHeightTwips = 4740;
+
     explicit PictureArea(QWidget *parent = nullptr);
 
     void clear();
