@@ -2,11 +2,10 @@
 // the title window and the main window it opens (once).
 #pragma once
 
+#include "study/studyinput.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form5.h"
-#include "platform/personfileslock.h"
-#include "study/studyinput.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +14,6 @@
 #include <optional>
 
 class Prompts;
-
 
 class AppShell : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "commands/personcommands.h"
 #include "commands/themecommand.h"
 #include "platform/paintercanvas.h"
+#include "platform/personfileslock.h"
 #include "widgets/prompts.h"
 #include "widgets/translations.h"
 
@@ -26,14 +27,15 @@
 
 namespace {
 
-constexpr const char *kVersion = "1.0";
+constexpr const char *kVersion = PROGRAM_VERSION;
 
 void printUsage(QTextStream &out)
 {
     out << "Utilisation : augurelle [--help] [--version]\n"
            "       augurelle --theme [OPTIONS]     un thème astral (voir augurelle --theme --help)\n"
            "       augurelle --liste               les personnes enregistrées\n"
-           "       augurelle --ajouter [OPTIONS]   enregistre une personne (voir augurelle --ajouter --help)\n"
+           "       augurelle --ajouter [OPTIONS]   enregistre une personne (voir augurelle --ajouter "
+           "--help)\n"
            "\n"
            "Ouvre Augurelle dans le dossier courant, qui garde les fiches des personnes\n"
            "(« Augurel.don » et « Augurel.ret », créées au besoin). Les éphémérides\n"
@@ -48,7 +50,8 @@ void printUsage(QTextStream &out)
 // beside the program, its data folder, the installed data folders.
 QStringList ephemerisFolders(const QString &here)
 {
-    QStringList folders{here, here + QStringLiteral("/augurelle-data"), here + QStringLiteral("/../share/augurelle")};
+    QStringList folders{here, here + QStringLiteral("/augurelle-data"),
+                        here + QStringLiteral("/../share/augurelle")};
     for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders << data + QStringLiteral("/augurelle");
     return folders;
@@ -83,7 +86,7 @@ int main(int argc, char **argv)
             std::cerr << "augurelle : " << why->toStdString() << '\n';
             return 1;
         }
-        return augurelle::RunAddCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
+        return augurelle::RunAddCommand(arguments, std::cerr, std::filesystem::current_path());
     }
     if (argc > 1 && !std::strcmp(argv[1], "--theme")) {
         std::vector<std::string> arguments(argv + 2, argv + argc);
@@ -106,16 +109,16 @@ int main(int argc, char **argv)
             painting = std::make_unique<QGuiApplication>(noArguments, argv);
             writeImage = [](const std::vector<augurelle::DrawOp> &drawing, const std::filesystem::path &file,
                             const std::string &format) -> std::optional<std::string> {
-                const auto error =
-                    writeChartImage(drawing, QSize(augurelle::kChartWindowWidth, augurelle::kChartWindowHeight),
-                                    toQColor(augurelle::kChartWindowBackground),
-                                    QString::fromStdString(file.string()), QString::fromStdString(format));
+                const auto error = writeChartImage(
+                    drawing, QSize(augurelle::kChartWindowWidth, augurelle::kChartWindowHeight),
+                    toQColor(augurelle::kChartWindowBackground), QString::fromStdString(file.string()),
+                    QString::fromStdString(format));
                 if (error) return error->toStdString();
                 return std::nullopt;
             };
         }
-        return augurelle::RunThemeCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(), folders,
-                                          separator.toStdString(), writeImage);
+        return augurelle::RunThemeCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(),
+                                          folders, separator.toStdString(), writeImage);
     }
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {

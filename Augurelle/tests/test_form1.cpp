@@ -1,11 +1,12 @@
 // The main window, the title window and the about box, offscreen, with the
 // prompts answered by the test.
 #include "appshell.h"
+#include "platform/personfileslock.h"
 #include "records/examplepersons.h"
+#include "records/personfiles.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/frmabout.h"
-#include "records/personfiles.h"
 #include "widgets/prompts.h"
 #include "windowtestkit.h"
 
@@ -16,13 +17,13 @@
 #include <QListWidget>
 #include <QLockFile>
 #include <QMenuBar>
-#include <QTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <deque>
 #include <filesystem>
@@ -151,7 +152,8 @@ class WindowTests : public QObject {
         prompts.answers = {QStringLiteral("o"), QStringLiteral("Paul Durand")};
         child<QPushButton>(w.get(), "Command6")->click();
 
-        QCOMPARE(prompts.asked, QStringList({"Enregistrer Impétrant ( O / N ) : ?  []", " Nom Enregistrement [Paul]"}));
+        QCOMPARE(prompts.asked,
+                 QStringList({"Enregistrer Impétrant ( O / N ) : ?  []", " Nom Enregistrement [Paul]"}));
         QVERIFY(prompts.messages.isEmpty());
         const QStringList lines = listLines(*w);
         QCOMPARE(lines.size(), before + 1);
@@ -336,9 +338,10 @@ class WindowTests : public QObject {
         auto w = open(input, prompts);
         clickLine(*w, 1);
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY2(prompts.messages[0].startsWith(QStringLiteral("La fiche « Lucien » (Lucien Martin) est abîmée : "
-                                                               "Date Naissance : « 45/07/1968 »")),
-                 qPrintable(prompts.messages[0]));
+        QVERIFY2(
+            prompts.messages[0].startsWith(QStringLiteral("La fiche « Lucien » (Lucien Martin) est abîmée : "
+                                                          "Date Naissance : « 45/07/1968 »")),
+            qPrintable(prompts.messages[0]));
         QCOMPARE(input.recordNumber, 0); // no study reads it
         QVERIFY(input.lastName.empty());
         for (const char *off : {"Command2", "Command3", "Command4", "Command9"})
@@ -378,7 +381,8 @@ class WindowTests : public QObject {
                 child<QPushButton>(w.get(), "Command7")->click();
                 child<QPushButton>(w.get(), "Command1")->click();
                 for (int i = 0; i < 7; ++i)
-                    child<QLineEdit>(w.get(), QStringLiteral("Text%1").arg(i + 1).toLatin1().constData())->setText(p[i]);
+                    child<QLineEdit>(w.get(), QStringLiteral("Text%1").arg(i + 1).toLatin1().constData())
+                        ->setText(p[i]);
                 prompts.answers = {QStringLiteral("O"), p[7]};
                 child<QPushButton>(w.get(), "Command6")->click();
             }
@@ -399,15 +403,17 @@ class WindowTests : public QObject {
         QCOMPARE(lines.size(), 7); // six lines and the end of the last
         QCOMPARE(QString::fromUtf8(lines[0]),
                  QStringLiteral("Hélène\tLefèvre\tHélène\tBesançon\t23/10/1982\t21,45\t47,15\t-6,02"));
-        QCOMPARE(QString::fromUtf8(lines[5]).section(QLatin1Char('\t'), 0, 2), QStringLiteral("?or?e\tPetrovi?\t?or?e"));
+        QCOMPARE(QString::fromUtf8(lines[5]).section(QLatin1Char('\t'), 0, 2),
+                 QStringLiteral("?or?e\tPetrovi?\t?or?e"));
 
         // Each line given back to --ajouter in another folder: the same files, byte for byte.
         QTemporaryDir other;
         for (int k = 0; k < 6; ++k) {
             const QStringList f = QString::fromUtf8(lines[k]).split(QLatin1Char('\t'));
             QCOMPARE(f.size(), 8);
-            QCOMPARE(run(other.path(), {"--ajouter", "--etiquette", f[0], "--nom", f[1], "--prenom", f[2], "--lieu", f[3],
-                                        "--date", f[4], "--heure", f[5], "--latitude", f[6], "--longitude", f[7]}),
+            QCOMPARE(run(other.path(),
+                         {"--ajouter", "--etiquette", f[0], "--nom", f[1], "--prenom", f[2], "--lieu", f[3],
+                          "--date", f[4], "--heure", f[5], "--latitude", f[6], "--longitude", f[7]}),
                      0);
         }
         for (const char *name : {"Augurel.don", "Augurel.ret"}) {
@@ -425,8 +431,8 @@ class WindowTests : public QObject {
         QProcess refused;
         refused.setWorkingDirectory(other.path());
         refused.start(QStringLiteral(AUGURELLE_EXECUTABLE),
-                      {"--ajouter", "--nom", "X", "--latitude", "1", "--longitude", "1", "--date", "01/01/2000",
-                       "--heure", "1"});
+                      {"--ajouter", "--nom", "X", "--latitude", "1", "--longitude", "1", "--date",
+                       "01/01/2000", "--heure", "1"});
         QVERIFY(refused.waitForFinished(30000));
         QCOMPARE(refused.exitCode(), 1);
         QVERIFY(QString::fromUtf8(refused.readAllStandardError()).contains(QStringLiteral("déjà ouvert")));
@@ -680,8 +686,8 @@ class WindowTests : public QObject {
         });
         about->setSearchPath(folder());
         child<QPushButton>(about, "cmdSysInfo")->click();
-        QCOMPARE(prompts.messages,
-                 QStringList{QStringLiteral("Les informations système ne sont pas disponibles actuellement")});
+        QCOMPARE(prompts.messages, QStringList{QStringLiteral(
+                                       "Les informations système ne sont pas disponibles actuellement")});
         QFile tool(folder() + "/kinfocenter");
         QVERIFY(tool.open(QIODevice::WriteOnly));
         tool.close();

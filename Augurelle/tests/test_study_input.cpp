@@ -1,11 +1,11 @@
 // Reading the person fields and preparing the study input.
 #include "study/numbertext.h"
 #include "study/studyinput.h"
-#include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <limits>
+#include <string>
 
 using namespace augurelle;
 
@@ -39,10 +39,10 @@ TEST(TypedNumbers, LenientReading)
         double value;
         bool found;
     } cases[] = {
-        {"48,52", 48.52, true}, {"48.52", 48.52, true}, {"-2.2", -2.2, true},  {"+7", 7, true},
-        {"  14,30", 14.30, true}, {"12abc", 12, true}, {"3,5,6", 3.5, true}, {",5", 0.5, true},
-        {"7,", 7, true},        {"abc", 0, false},     {"", 0, false},        {"-", 0, false},
-        {",", 0, false},        {"- 5", 0, false},
+        {"48,52", 48.52, true},   {"48.52", 48.52, true}, {"-2.2", -2.2, true}, {"+7", 7, true},
+        {"  14,30", 14.30, true}, {"12abc", 12, true},    {"3,5,6", 3.5, true}, {",5", 0.5, true},
+        {"7,", 7, true},          {"abc", 0, false},      {"", 0, false},       {"-", 0, false},
+        {",", 0, false},          {"- 5", 0, false},
     };
     for (const Case &c : cases) {
         const TypedNumber n = readTypedNumber(c.text);
@@ -184,11 +184,11 @@ TEST(StudyInput, DatesTypedInTheField)
         const char *text;
         int day, month, year; // 0: not a date
     } cases[] = {
-        {"07/03/1950", 7, 3, 1950}, {"7/3/1950", 7, 3, 1950},  {" 29/02/2000 ", 29, 2, 2000},
+        {"07/03/1950", 7, 3, 1950},  {"7/3/1950", 7, 3, 1950},   {" 29/02/2000 ", 29, 2, 2000},
         {"12.03.1950", 12, 3, 1950}, {"12-3-1950", 12, 3, 1950}, {"31/02/1950", 0, 0, 0},
-        {"29/02/1900", 0, 0, 0},    {"01/13/1950", 0, 0, 0},     {"00/01/1950", 0, 0, 0},
-        {"12/03/50", 0, 0, 0},      {"ab/cd/efgh", 0, 0, 0},     {"", 0, 0, 0},
-        {"12/03", 0, 0, 0},         {"12//1950", 0, 0, 0},       {"123/03/1950", 0, 0, 0},
+        {"29/02/1900", 0, 0, 0},     {"01/13/1950", 0, 0, 0},    {"00/01/1950", 0, 0, 0},
+        {"12/03/50", 0, 0, 0},       {"ab/cd/efgh", 0, 0, 0},    {"", 0, 0, 0},
+        {"12/03", 0, 0, 0},          {"12//1950", 0, 0, 0},      {"123/03/1950", 0, 0, 0},
         {"12/03/1950/4", 0, 0, 0},
     };
     for (const Case &c : cases) {

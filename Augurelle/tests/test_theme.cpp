@@ -25,11 +25,6 @@ namespace {
 
 const std::filesystem::path kGolden = AUGURELLE_GOLDEN;
 
-std::string slurp(const std::filesystem::path &path)
-{
-    return TempFolder::readFile(path);
-}
-
 // Compares with the golden file; AUGURELLE_UPDATE_GOLDEN=1 writes it instead.
 void expectGolden(const std::string &text, const std::string &name)
 {
@@ -39,7 +34,7 @@ void expectGolden(const std::string &text, const std::string &name)
         return;
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    EXPECT_EQ(text, slurp(path)) << name;
+    EXPECT_EQ(text, TempFolder::readFile(path)) << name;
 }
 
 // The number after "key": in the JSON text, from position `from`.
@@ -78,7 +73,8 @@ TEST(Theme, DataPanelTextOfTwoCharts)
     const ChartResult own = ComputeChart(south, "Ancienne", files.ephemeris());
     ASSERT_TRUE(own.ok()) << own.error;
     const auto sky = skyEphemerisDay("14/07/2001");
-    const ChartResult skyChart = ComputeChart(south, "Ancienne", files.ephemeris(), sky->ephemerisDay, &own.state);
+    const ChartResult skyChart =
+        ComputeChart(south, "Ancienne", files.ephemeris(), sky->ephemerisDay, &own.state);
     ASSERT_TRUE(skyChart.ok());
     EXPECT_EQ(skyChart.state.SunSign, own.state.SunSign);
     EXPECT_EQ(skyChart.state.Ascendant, own.state.Ascendant);
@@ -112,17 +108,17 @@ TEST(Theme, CommandLineWritesTheChartImage)
     EXPECT_EQ(run(cd + "--png roue2.png 2>&1"), plain);
 
     // A PNG of the chart window's size, 736 x 521.
-    const std::string png = slurp(work / "roue.png");
+    const std::string png = folder.read("roue.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(bigEndian(png, 16), 736u);
     EXPECT_EQ(bigEndian(png, 20), 521u);
     // The SVG holds the drawing as text and shapes, the sky line included.
-    const std::string svg = slurp(work / "ciel du jour.svg");
+    const std::string svg = folder.read("ciel du jour.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("Ciel du :Samedi  14/07/2001"), std::string::npos);
     EXPECT_NE(svg.find(" Thème Astral"), std::string::npos);
-    EXPECT_EQ(slurp(work / "roue.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(folder.read("roue.pdf").substr(0, 5), "%PDF-");
 
     // A file that cannot be written: a French message and status 1.
     const std::string refused = run(cd + "--png '" + (work / "absent" / "roue.png").string() +
@@ -136,12 +132,14 @@ TEST(Theme, CommandLineGivesTheLibraryValues)
     const TempFolder folder("augurelle-theme");
     const std::filesystem::path &work = folder.path();
     ASSERT_EQ(WriteExamplePersons(work), "");
-    const std::string cd = "cd '" + work.string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --theme ";
+    const std::string cd =
+        "cd '" + work.string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --theme ";
     const ShippedFiles files = shippedFiles();
 
     for (const char *system : {"Placidus", "Campanus", "Regiomontanus", "Ancienne"}) {
-        const std::string json = run(cd + "--nom Dupont --prenom Marie --lieu Paris --latitude 48,52 "
-                                          "--longitude -2,20 --date 12/03/1950 --heure 14,30 --json --maisons " +
+        const std::string json = run(cd +
+                                     "--nom Dupont --prenom Marie --lieu Paris --latitude 48,52 "
+                                     "--longitude -2,20 --date 12/03/1950 --heure 14,30 --json --maisons " +
                                      system + " 2>&1");
         const ChartResult chart = ComputeChart(person(kMarie), system, files.ephemeris());
         ASSERT_TRUE(chart.ok());
@@ -168,7 +166,8 @@ TEST(Theme, CommandLineGivesTheLibraryValues)
     EXPECT_EQ(panel, DataPanelText(marie.state, ".") + "\r\n");
 
     // Refusals exit non-zero with a French message.
-    EXPECT_NE(run(cd + "--personne Inconnu 2>&1; echo \" status=$?\"").find("aucune personne"), std::string::npos);
+    EXPECT_NE(run(cd + "--personne Inconnu 2>&1; echo \" status=$?\"").find("aucune personne"),
+              std::string::npos);
     EXPECT_NE(run(cd + "--latitude 70 --longitude 0 --date 01/01/2000 --heure 12 2>&1; echo \" status=$?\"")
                   .find("cercle polaire"),
               std::string::npos);
@@ -193,7 +192,8 @@ TEST(Theme, CommandLineGivesTheLibraryValues)
 TEST(Theme, CommandLineOnlyReadsThePersonFilesAndNamesTheOneAtFault)
 {
     const TempFolder empty("augurelle-theme-empty");
-    const std::string here = "cd '" + empty.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
+    const std::string here =
+        "cd '" + empty.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
 
     // A typed person: nothing is created where the command runs.
     const std::string typed = run(here + "--theme --latitude 48,52 --longitude -2,20 --date 12/03/1950 "
@@ -204,7 +204,8 @@ TEST(Theme, CommandLineOnlyReadsThePersonFilesAndNamesTheOneAtFault)
 
     // A stored person where there are no person files: said, and still nothing created.
     const std::string none = run(here + "--theme --personne Marie 2>&1; echo \" status=$?\"");
-    EXPECT_NE(none.find((empty.path() / "Augurel.don").string() + " » n'existe pas"), std::string::npos) << none;
+    EXPECT_NE(none.find((empty.path() / "Augurel.don").string() + " » n'existe pas"), std::string::npos)
+        << none;
     EXPECT_NE(none.find("status=1"), std::string::npos);
     EXPECT_EQ(none.find("Soleil.pdb"), std::string::npos) << "the ephemeris is not to blame";
     EXPECT_EQ(empty.count(), 0u);
@@ -213,9 +214,9 @@ TEST(Theme, CommandLineOnlyReadsThePersonFilesAndNamesTheOneAtFault)
     ASSERT_EQ(WriteExamplePersons(blocked.path()), "");
     std::filesystem::remove(blocked / "Augurel.ret");
     std::filesystem::create_directory(blocked / "Augurel.ret");
-    const std::string folderInstead = run("cd '" + blocked.path().string() + "' && '" +
-                                          std::string(AUGURELLE_EXECUTABLE) +
-                                          "' --theme --personne Marie 2>&1; echo \" status=$?\"");
+    const std::string folderInstead =
+        run("cd '" + blocked.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
+            "' --theme --personne Marie 2>&1; echo \" status=$?\"");
     EXPECT_NE(folderInstead.find("Augurel.ret » ne peut pas être lu"), std::string::npos) << folderInstead;
     EXPECT_NE(folderInstead.find("status=1"), std::string::npos);
 }
@@ -232,11 +233,13 @@ TEST(Theme, DamagedStoredPersonIsNamedWithItsField)
         don.write(reinterpret_cast<const char *>(&hour), 4);
     }
     const std::string before = folder.read("Augurel.don");
-    const std::string out = run("cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
-                                "' --theme --personne Marie 2>&1; echo \" status=$?\"");
-    EXPECT_NE(out.find("augurelle : la fiche « Marie » (Marie Dupont) est abîmée : Heure : « 99,99 » n'est pas une "
-                       "heure du jour."),
-              std::string::npos)
+    const std::string out =
+        run("cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
+            "' --theme --personne Marie 2>&1; echo \" status=$?\"");
+    EXPECT_NE(
+        out.find("augurelle : la fiche « Marie » (Marie Dupont) est abîmée : Heure : « 99,99 » n'est pas une "
+                 "heure du jour."),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("status=1"), std::string::npos);
     EXPECT_EQ(out.find("Longitude ="), std::string::npos) << "no chart of a damaged person";
@@ -246,14 +249,17 @@ TEST(Theme, DamagedStoredPersonIsNamedWithItsField)
 TEST(PersonCommands, ListShowsTheStoredPersonsAsTheFieldsDo)
 {
     const TempFolder folder("augurelle-liste");
-    const std::string cd = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
+    const std::string cd =
+        "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
     EXPECT_EQ(run(cd + "--liste 2>&1; echo \"status=$?\""), "status=0\n") << "no person files: nobody";
     EXPECT_EQ(folder.count(), 0u) << "and nothing created";
 
     ASSERT_EQ(WriteExamplePersons(folder.path()), "");
     const std::string list = run(cd + "--liste");
-    EXPECT_EQ(list.substr(0, list.find('\n') + 1), "Marie\tDupont\tMarie\tParis\t12/03/1950\t14,3\t48,52\t-2,2\n");
-    EXPECT_NE(list.find("Élise Q.\tTremblay\tÉlise\tQuébec\t15/08/1991\t17\t46,49\t71,13\n"), std::string::npos)
+    EXPECT_EQ(list.substr(0, list.find('\n') + 1),
+              "Marie\tDupont\tMarie\tParis\t12/03/1950\t14,3\t48,52\t-2,2\n");
+    EXPECT_NE(list.find("Élise Q.\tTremblay\tÉlise\tQuébec\t15/08/1991\t17\t46,49\t71,13\n"),
+              std::string::npos)
         << list;
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), static_cast<long>(ExamplePersons().size()));
 
@@ -267,7 +273,8 @@ TEST(PersonCommands, ListShowsTheStoredPersonsAsTheFieldsDo)
     EXPECT_EQ(folder.read("Augurel.ret"), labels.substr(0, 12 * 3));
 
     EXPECT_NE(run(cd + "--liste --nom X 2>&1; echo \" status=$?\"").find("status=2"), std::string::npos);
-    EXPECT_NE(run(cd + "--ajouter --nom X 2>&1; echo \" status=$?\"").find("il manque --latitude"), std::string::npos);
+    EXPECT_NE(run(cd + "--ajouter --nom X 2>&1; echo \" status=$?\"").find("il manque --latitude"),
+              std::string::npos);
     EXPECT_NE(run(cd + "--ajouter --nom X --latitude 91 --longitude 0 --date 01/01/2000 --heure 12 2>&1; "
                        "echo \" status=$?\"")
                   .find("Latitude : « 91 » dépasse 90 degrés.\n status=1"),

@@ -1,10 +1,9 @@
 #include "ui/form1.h"
 
-#include "widgets/windowfont.h"
-#include "records/cp1252.h"
-#include "ui/frmabout.h"
 #include "platform/keylocks.h"
+#include "ui/frmabout.h"
 #include "widgets/prompts.h"
+#include "widgets/windowfont.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,6 +52,21 @@ QLabel *panel(const QString &text, const char *name)
     return label;
 }
 
+// An answer to an "( O / N )" question: trimmed and in capitals (empty when
+// the question was cancelled), and whether it says yes or no.
+struct OuiNon {
+    QString text;
+    bool yes = false;
+    bool no = false;
+};
+
+OuiNon ouiNon(const std::optional<QString> &answer)
+{
+    const QString upper = answer ? answer->trimmed().toUpper() : QString();
+    return {upper, upper == QLatin1String("O") || upper == QLatin1String("OUI"),
+            upper == QLatin1String("N") || upper == QLatin1String("NON")};
+}
+
 // The list of persons, where moving with the keys selects like a click.
 class PersonList final : public QListWidget {
   public:
@@ -70,7 +84,8 @@ class PersonList final : public QListWidget {
 
 } // namespace
 
-Form1::Form1(StudyInput &input, Prompts &prompts, QString folder, QStringList ephemerisFolders, QWidget *parent)
+Form1::Form1(StudyInput &input, Prompts &prompts, QString folder, QStringList ephemerisFolders,
+             QWidget *parent)
     : QMainWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                               Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
       m_input(input), m_prompts(prompts), m_folder(std::move(folder)),
@@ -107,8 +122,8 @@ void Form1::buildControls()
     label1->setAlignment(Qt::AlignCenter);
     label1->setGeometry(0, 0, 540, 30);
 
-    auto *label2 = new QLabel(
-        QStringLiteral("Astrologie                Numérologie              Biorythmes"), area);
+    auto *label2 =
+        new QLabel(QStringLiteral("Astrologie                Numérologie              Biorythmes"), area);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setFont(windowFont(QStringLiteral("System"), 9.75, {true, true, false}));
     label2->setAlignment(Qt::AlignCenter);
@@ -118,7 +133,8 @@ void Form1::buildControls()
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(10, 56, 240, 296);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { onListClick(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { onListClick(m_list->row(item)); });
     // Moving through the list with the keys selects like a click.
     static_cast<PersonList *>(m_list)->onKeyMove = [this](int row) { onListClick(row); };
 
@@ -150,8 +166,7 @@ void Form1::buildControls()
     m_frame2->setGeometry(6, 52, 246, 300);
     m_frame2->setAutoFillBackground(true);
     // The frame's font is its caption's; its controls keep the window's.
-    QFont plain = windowFont(QStringLiteral("MS Sans Serif"), 8.25);
-    plain.setBold(false);
+    const QFont plain = windowFont(QStringLiteral("MS Sans Serif"), 8.25);
     static const char *const captions[7] = {"Nom",
                                             "Prénom",
                                             "Lieu Naissance",
@@ -190,7 +205,8 @@ void Form1::buildControls()
     m_frame3 = new QGroupBox(QStringLiteral("    Choisissez la Méthode de Domification"), area);
     m_frame3->setObjectName(QStringLiteral("Frame3"));
     m_frame3->setGeometry(258, 206, 276, 146);
-    static const char *const houses[5] = {"Placidus", "Campanus", "Regiomontanus", "Ancienne", "Ciel du Jour"};
+    static const char *const houses[5] = {"Placidus", "Campanus", "Regiomontanus", "Ancienne",
+                                          "Ciel du Jour"};
     for (int i = 0; i < 5; ++i) {
         auto *option = new QRadioButton(QString::fromUtf8(houses[i]), m_frame3);
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
@@ -214,7 +230,8 @@ void Form1::buildControls()
     m_frame4 = new QGroupBox(QStringLiteral("                  * * *   Méthode    * * * "), area);
     m_frame4->setObjectName(QStringLiteral("Frame4"));
     m_frame4->setGeometry(258, 206, 276, 146);
-    static const char *const spreads[4] = {"La Croix", "L'Arbre de Vie", "Les Bohémiens", "La Croix Celtique"};
+    static const char *const spreads[4] = {"La Croix", "L'Arbre de Vie", "Les Bohémiens",
+                                           "La Croix Celtique"};
     for (int i = 0; i < 4; ++i) {
         auto *option = new QRadioButton(QString::fromUtf8(spreads[i]), m_frame4);
         option->setObjectName(QStringLiteral("Option%1").arg(i + 6));
@@ -300,13 +317,13 @@ bool Form1::load()
     if (const PersonFilesSurvey survey = m_files.persons->Survey(); !survey.agree()) {
         const auto answer = m_prompts.askText(
             kTitle,
-            QStringLiteral("Les fiches des personnes ne s'accordent pas : %1\n\nAucune personne enregistrée ne "
-                           "sera écrasée. Reconstruire la liste des personnes (celles qui n'y ont pas de nom y "
-                           "prendront leur prénom) ? ( O / N ) : ? ")
+            QStringLiteral(
+                "Les fiches des personnes ne s'accordent pas : %1\n\nAucune personne enregistrée ne "
+                "sera écrasée. Reconstruire la liste des personnes (celles qui n'y ont pas de nom y "
+                "prendront leur prénom) ? ( O / N ) : ? ")
                 .arg(q(survey.disagreement())),
             QStringLiteral("O"));
-        const QString upper = answer ? answer->trimmed().toUpper() : QString();
-        if ((upper == QLatin1String("O") || upper == QLatin1String("OUI")) && !m_files.persons->RebuildLabels())
+        if (ouiNon(answer).yes && !m_files.persons->RebuildLabels())
             fileError(QStringLiteral("La liste des personnes n'a pas pu être reconstruite"));
     }
     reloadList();
@@ -315,7 +332,6 @@ bool Form1::load()
 
 void Form1::reloadList()
 {
-    m_showing = true;
     m_list->clear();
     m_records.clear();
     for (const PersonListEntry &entry : m_files.persons->LoadPersonList()) {
@@ -323,7 +339,6 @@ void Form1::reloadList()
         item->setCheckState(Qt::Unchecked);
         m_records.push_back(entry.recordNumber);
     }
-    m_showing = false;
     markCurrentPerson();
 }
 
@@ -340,14 +355,19 @@ void Form1::setStudyButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
+void Form1::hideStudyChoices()
+{
+    m_frame3->hide();
+    m_frame4->hide();
+}
+
 void Form1::onNouveau()
 {
     showFrame2(true);
     m_nouveau->setEnabled(false);
     setStudyButtonsEnabled(false);
     // No study can start while a person is being typed: its choices go too.
-    m_frame3->hide();
-    m_frame4->hide();
+    hideStudyChoices();
     for (QRadioButton *option : m_spreadOptions)
         option->setEnabled(false);
     m_ok->setEnabled(true);
@@ -360,8 +380,8 @@ void Form1::onNouveau()
 std::optional<StudyInput> Form1::readFields()
 {
     PersonFields typed;
-    std::string *texts[7] = {&typed.lastName, &typed.firstName, &typed.birthPlace, &typed.latitude,
-                             &typed.longitude, &typed.date,     &typed.hour};
+    std::string *texts[7] = {&typed.lastName,  &typed.firstName, &typed.birthPlace, &typed.latitude,
+                             &typed.longitude, &typed.date,      &typed.hour};
     for (int i = 0; i < 7; ++i)
         *texts[i] = s(m_fields[i]->text());
     StudyInput person = m_input;
@@ -378,8 +398,8 @@ std::optional<StudyInput> Form1::readFields()
 void Form1::showFields(const StudyInput &person)
 {
     const PersonFields shown = FieldsOf(person);
-    const std::string *texts[7] = {&shown.lastName, &shown.firstName, &shown.birthPlace, &shown.latitude,
-                                   &shown.longitude, &shown.date,     &shown.hour};
+    const std::string *texts[7] = {&shown.lastName,  &shown.firstName, &shown.birthPlace, &shown.latitude,
+                                   &shown.longitude, &shown.date,      &shown.hour};
     m_showing = true;
     for (int i = 0; i < 7; ++i)
         m_fields[i]->setText(q(*texts[i]));
@@ -391,10 +411,15 @@ void Form1::prepareAndShow(const StudyInput &person)
     // The study input changes here only, whole: a study never reads a half-changed person.
     m_input = person;
     Affichage(m_input);
-    m_shownRecord = m_input.fromFile ? m_input.recordNumber : 0;
+    showPerson(m_input, m_input.fromFile ? m_input.recordNumber : 0);
+}
+
+void Form1::showPerson(const StudyInput &person, int record)
+{
+    m_shownRecord = record;
     m_frame2->setTitle(QStringLiteral("Données de l'Etude"));
     showFrame2(true);
-    showFields(m_input);
+    showFields(person);
 }
 
 void Form1::onOk()
@@ -407,16 +432,17 @@ void Form1::onOk()
     person->spouseFirstName.clear();
 
     const auto answer = m_prompts.askText(kTitle, QStringLiteral("Enregistrer Impétrant ( O / N ) : ? "), {});
-    const QString upper = answer ? answer->trimmed().toUpper() : QString();
-    if (upper.isEmpty()) return;
-    if (upper == QLatin1String("N") || upper == QLatin1String("NON")) {
+    const OuiNon reply = ouiNon(answer);
+    if (reply.text.isEmpty()) return;
+    if (reply.no) {
         person->fromFile = false;
         person->recordNumber = 0;
-    } else if (upper == QLatin1String("O") || upper == QLatin1String("OUI")) {
-        const auto label = m_prompts.askText(kTitle, QStringLiteral(" Nom Enregistrement"), q(person->firstName));
+    } else if (reply.yes) {
+        const auto label =
+            m_prompts.askText(kTitle, QStringLiteral(" Nom Enregistrement"), q(person->firstName));
         const std::string labelText = label ? s(*label) : std::string();
-        const auto record = m_files.persons ? m_files.persons->AppendPerson(RecordOf(*person), labelText)
-                                            : std::nullopt;
+        const auto record =
+            m_files.persons ? m_files.persons->AppendPerson(RecordOf(*person), labelText) : std::nullopt;
         if (!record) {
             fileError(QStringLiteral("La personne n'a pas pu être enregistrée"));
             return;
@@ -428,12 +454,14 @@ void Form1::onOk()
                                                 "ou « N » pour l'étudier sans l'enregistrer."));
         return;
     }
-    person->saveAnswer = s(upper);
+    person->saveAnswer = s(reply.text);
     prepareAndShow(*person);
     // The list as the files now hold it: a person stored after slots that
     // had no label brings theirs along.
-    if (person->fromFile) reloadList();
-    markCurrentPerson();
+    if (person->fromFile)
+        reloadList();
+    else
+        markCurrentPerson();
     m_ok->setEnabled(false);
     m_modifier->setEnabled(false);
     setStudyButtonsEnabled(true);
@@ -458,13 +486,9 @@ void Form1::onListClick(int row)
         text[0] = text[0].toUpper();
         m_prompts.inform(kTitle, text + QStringLiteral("\n\nCorrigez la fiche dans les champs puis cliquez "
                                                        "« Modifier », ou supprimez-la."));
-        m_shownRecord = record;
-        m_frame2->setTitle(QStringLiteral("Données de l'Etude"));
-        showFrame2(true);
-        showFields(person);
+        showPerson(person, record);
         setStudyButtonsEnabled(false);
-        m_frame3->hide();
-        m_frame4->hide();
+        hideStudyChoices();
         return;
     }
     prepareAndShow(person);
@@ -475,7 +499,8 @@ void Form1::onListClick(int row)
 bool Form1::hasShownRecord(const QString &action)
 {
     if (m_shownRecord != 0 && m_files.persons) return true;
-    m_prompts.inform(kTitle, QStringLiteral("Choisissez d'abord dans la liste la personne enregistrée à %1.").arg(action));
+    m_prompts.inform(
+        kTitle, QStringLiteral("Choisissez d'abord dans la liste la personne enregistrée à %1.").arg(action));
     return false;
 }
 
@@ -509,9 +534,7 @@ void Form1::onSupprimer()
     const int record = m_shownRecord;
     for (std::size_t line = 0; line < m_records.size(); ++line) {
         if (m_records[line] != record) continue;
-        m_showing = true;
         delete m_list->takeItem(static_cast<int>(line));
-        m_showing = false;
         m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(line));
         break;
     }
@@ -557,13 +580,11 @@ void Form1::onCartomancie()
 
 void Form1::markCurrentPerson()
 {
-    m_showing = true;
     for (int row = 0; row < m_list->count(); ++row) {
         const bool current = m_records[static_cast<std::size_t>(row)] == m_input.recordNumber;
         m_list->item(row)->setCheckState(current ? Qt::Checked : Qt::Unchecked);
         if (current) m_list->setCurrentRow(row);
     }
-    m_showing = false;
 }
 
 void Form1::fileError(const QString &what)

@@ -75,12 +75,18 @@ class Form1 : public QMainWindow {
     std::optional<augurelle::StudyInput> readFields();
     // The person becomes the study input, prepared, and is shown in the fields.
     void prepareAndShow(const augurelle::StudyInput &person);
+    // Shows the person in the fields, uncovered, as the stored `record` (0
+    // for none) that "Modifier" and "Supprimer" act on; the study input is
+    // left as it is.
+    void showPerson(const augurelle::StudyInput &person, int record);
     void showFields(const augurelle::StudyInput &person);
     void reloadList();
     void showFrame2(bool shown);
     // True when the fields show a stored person; else says what to do first.
     bool hasShownRecord(const QString &action);
     void setStudyButtonsEnabled(bool enabled);
+    // Hides the house systems and the spreads.
+    void hideStudyChoices();
     void markCurrentPerson();
     void fileError(const QString &what);
 

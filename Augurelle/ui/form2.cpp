@@ -28,11 +28,6 @@ QString q(const std::string &text)
     return QString::fromStdString(text);
 }
 
-QRect place(int left, int top, int width, int height)
-{
-    return twipsRect(left, top, width, height);
-}
-
 struct ButtonRow {
     int number;
     QRect place;
@@ -90,15 +85,15 @@ QPushButton *Form2::commandButton(int number) const
 void Form2::buildControls()
 {
     const ButtonRow buttons[] = {
-        {1, place(9360, 7200, 1215, 495), "Fermer", false, true},
-        {2, place(9360, 6000, 1215, 495), "Ciel du Jour", false, false},
-        {3, place(9360, 6600, 1215, 495), "Imprimer", false, true},
-        {4, place(9420, 5460, 1215, 435), "Données Astro", false, true},
-        {5, place(8100, 5460, 1155, 1035), "THEME", true, true},
-        {6, place(2400, 7440, 3735, 315), "Suite : Planètes et Maisons , Aspects", false, false},
-        {7, place(8100, 6600, 1155, 495), "Symbolique", false, true},
-        {8, place(7680, 7200, 1575, 495), "Interprétation", true, true},
-        {9, place(4620, 3000, 975, 375), "Synthèse", false, false},
+        {1, twipsRect(9360, 7200, 1215, 495), "Fermer", false, true},
+        {2, twipsRect(9360, 6000, 1215, 495), "Ciel du Jour", false, false},
+        {3, twipsRect(9360, 6600, 1215, 495), "Imprimer", false, true},
+        {4, twipsRect(9420, 5460, 1215, 435), "Données Astro", false, true},
+        {5, twipsRect(8100, 5460, 1155, 1035), "THEME", true, true},
+        {6, twipsRect(2400, 7440, 3735, 315), "Suite : Planètes et Maisons , Aspects", false, false},
+        {7, twipsRect(8100, 6600, 1155, 495), "Symbolique", false, true},
+        {8, twipsRect(7680, 7200, 1575, 495), "Interprétation", true, true},
+        {9, twipsRect(4620, 3000, 975, 375), "Synthèse", false, false},
     };
     for (const ButtonRow &row : buttons) {
         auto *b = new QPushButton(QString::fromUtf8(row.caption), this);
@@ -121,10 +116,10 @@ void Form2::buildControls()
 
     const QColor interpretation(255, 224, 192);
     const TextRow texts[] = {
-        {1, place(8040, 900, 2835, 4275), "Cliquer pour effacer", QColor(255, 255, 192), false},
-        {2, place(3360, 3540, 2115, 1455), "Cliquer pour Fermer", interpretation, true},
-        {3, place(3660, 1140, 2235, 2295), "Clic pour fermer", interpretation, true},
-        {4, place(2040, 360, 1335, 1035), "Clic Gauche pour fermer", interpretation, true},
+        {1, twipsRect(8040, 900, 2835, 4275), "Cliquer pour effacer", QColor(255, 255, 192), false},
+        {2, twipsRect(3360, 3540, 2115, 1455), "Cliquer pour Fermer", interpretation, true},
+        {3, twipsRect(3660, 1140, 2235, 2295), "Clic pour fermer", interpretation, true},
+        {4, twipsRect(2040, 360, 1335, 1035), "Clic Gauche pour fermer", interpretation, true},
     };
     for (const TextRow &row : texts) {
         auto *t = new QTextEdit(this);
@@ -271,7 +266,8 @@ void Form2::ShowDataPanel()
     // Each line whole: the panel's font is condensed or made smaller until
     // the widest line fits, rather than wrapped or cut.
     QTextEdit *panel = m_text[1];
-    const qreal room = panel->width() - 2 * panel->frameWidth() - panel->verticalScrollBar()->sizeHint().width() -
+    const qreal room = panel->width() - 2 * panel->frameWidth() -
+                       panel->verticalScrollBar()->sizeHint().width() -
                        2 * panel->document()->documentMargin() - 2;
     panel->setFont(fitFont(m_panelFont, text.split(QLatin1Char('\n')), room));
     panel->setPlainText(text);
@@ -282,7 +278,8 @@ void Form2::ShowDataPanel()
 QString Form2::proposedFileName(const QString &suffix) const
 {
     return proposedDocumentPath(
-        QStringLiteral("Thème %1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName))) + suffix);
+        QStringLiteral("Thème %1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName))) +
+        suffix);
 }
 
 void Form2::PrintChartWindow()
@@ -296,11 +293,11 @@ void Form2::PrintChartWindow()
 void Form2::SaveChartImage()
 {
     if (!m_hasChart) return; // no wheel to keep
-    const auto path = m_prompts.askSaveFile(QStringLiteral("Enregistrer l'image du thème"),
-                                            proposedFileName(QStringLiteral(".png")),
-                                            QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
+    const auto path = m_prompts.askSaveFile(
+        QStringLiteral("Enregistrer l'image du thème"), proposedFileName(QStringLiteral(".png")),
+        QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
     if (!path) return;
-    if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground), *path,
-                                           chartImageFormatOf(*path)))
+    if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground),
+                                           *path, chartImageFormatOf(*path)))
         m_prompts.inform(kCaption, *error);
 }

@@ -33,4 +33,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &argu
     return line;
 }
 
+std::vector<std::string> PersonOptionsAnd(const std::vector<std::string> &own)
+{
+    std::vector<std::string> options = kPersonOptions;
+    options.insert(options.end(), own.begin(), own.end());
+    return options;
+}
+
+std::optional<std::string> FirstMissing(const CommandLine &line, const std::vector<std::string> &required)
+{
+    for (const std::string &option : required)
+        if (!line.has(option)) return option;
+    return std::nullopt;
+}
+
+PersonFields TypedPersonFields(const CommandLine &line)
+{
+    return {line.value("--nom"),       line.value("--prenom"), line.value("--lieu"), line.value("--latitude"),
+            line.value("--longitude"), line.value("--date"),   line.value("--heure")};
+}
+
 } // namespace augurelle

@@ -1,6 +1,8 @@
 // The options of the command-line modes: "--name value" pairs and flags.
 #pragma once
 
+#include "study/studyinput.h"
+
 #include <map>
 #include <optional>
 #include <ostream>
@@ -30,5 +32,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &argu
                                             const std::vector<std::string> &valued,
                                             const std::vector<std::string> &flags, std::ostream &err,
                                             const std::string &help);
+
+// The options of a person typed as in the main window's seven fields.
+inline const std::vector<std::string> kPersonOptions = {"--nom",       "--prenom", "--lieu", "--latitude",
+                                                        "--longitude", "--date",   "--heure"};
+
+// The person options, then a mode's own valued options.
+std::vector<std::string> PersonOptionsAnd(const std::vector<std::string> &own);
+
+// The first of `required` that was not given; nothing when all were.
+std::optional<std::string> FirstMissing(const CommandLine &line, const std::vector<std::string> &required);
+
+// The seven fields as the person options give them (empty when not given).
+PersonFields TypedPersonFields(const CommandLine &line);
 
 } // namespace augurelle

@@ -95,28 +95,19 @@ int RunListCommand(const std::vector<std::string> &arguments, std::ostream &out,
     return 0;
 }
 
-int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
+int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
                   const std::filesystem::path &folder)
 {
-    const auto line = ParseCommandLine(
-        arguments,
-        {"--nom", "--prenom", "--lieu", "--latitude", "--longitude", "--date", "--heure", "--etiquette"}, {},
-        err, AddCommandHelp());
+    const auto line =
+        ParseCommandLine(arguments, PersonOptionsAnd({"--etiquette"}), {}, err, AddCommandHelp());
     if (!line) return 2;
-    if (line->help) {
-        out << AddCommandHelp();
-        return 0;
+    if (const auto missing =
+            FirstMissing(*line, {"--nom", "--latitude", "--longitude", "--date", "--heure"})) {
+        err << "augurelle : il manque " << *missing << "\n" << AddCommandHelp();
+        return 2;
     }
-    for (const char *needed : {"--nom", "--latitude", "--longitude", "--date", "--heure"})
-        if (!line->has(needed)) {
-            err << "augurelle : il manque " << needed << "\n" << AddCommandHelp();
-            return 2;
-        }
     StudyInput input;
-    const PersonFields fields{line->value("--nom"),      line->value("--prenom"),    line->value("--lieu"),
-                              line->value("--latitude"), line->value("--longitude"), line->value("--date"),
-                              line->value("--heure")};
-    if (const auto error = ReadFields(fields, input)) {
+    if (const auto error = ReadFields(TypedPersonFields(*line), input)) {
         err << "augurelle : " << error->message << '\n';
         return 1;
     }

@@ -21,10 +21,11 @@ int RunListCommand(const std::vector<std::string> &arguments, std::ostream &out,
 // --longitude, --date, --heure [--etiquette] exactly as "O.K." then "O"
 // would (same checks, same bytes; the label defaults to the first name).
 // When the files disagree, the labels are rebuilt first, as the window
-// offers, and that is said on `err`. The caller holds the lock of the
-// person files. Returns 0, 1 with the French reason on `err`, 2 for a
-// usage error.
-int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
+// offers, and that is said on `err`. Prints nothing when the person is
+// stored. The caller holds the lock of the person files, and answers
+// --help and -h itself (with AddCommandHelp) before taking it. Returns 0,
+// 1 with the French reason on `err`, 2 for a usage error.
+int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
                   const std::filesystem::path &folder);
 
 std::string ListCommandHelp();

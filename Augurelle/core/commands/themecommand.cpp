@@ -167,11 +167,9 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
                     const std::vector<std::filesystem::path> &ephemerisFolders,
                     std::string_view decimalSeparator, const ChartImageWriter &writeImage)
 {
-    const auto line =
-        ParseCommandLine(arguments,
-                         {"--nom", "--prenom", "--lieu", "--latitude", "--longitude", "--date", "--heure",
-                          "--personne", "--maisons", "--ciel-du-jour", "--png", "--svg", "--pdf"},
-                         {"--json"}, err, ThemeCommandHelp());
+    const auto line = ParseCommandLine(
+        arguments, PersonOptionsAnd({"--personne", "--maisons", "--ciel-du-jour", "--png", "--svg", "--pdf"}),
+        {"--json"}, err, ThemeCommandHelp());
     if (!line) return 2;
     if (line->help) {
         out << ThemeCommandHelp();
@@ -201,16 +199,11 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
         if (!stored) return 1;
         input = std::move(*stored);
     } else {
-        for (const char *needed : {"--latitude", "--longitude", "--date", "--heure"})
-            if (!line->has(needed)) {
-                err << "augurelle : il manque " << needed << " (ou --personne)\n";
-                return 2;
-            }
-        const PersonFields fields{line->value("--nom"),       line->value("--prenom"),
-                                  line->value("--lieu"),      line->value("--latitude"),
-                                  line->value("--longitude"), line->value("--date"),
-                                  line->value("--heure")};
-        if (const auto error = ReadFields(fields, input)) {
+        if (const auto missing = FirstMissing(*line, {"--latitude", "--longitude", "--date", "--heure"})) {
+            err << "augurelle : il manque " << *missing << " (ou --personne)\n";
+            return 2;
+        }
+        if (const auto error = ReadFields(TypedPersonFields(*line), input)) {
             err << "augurelle : " << error->message << '\n';
             return 1;
         }

@@ -1,5 +1,6 @@
 #include "records/personfiles.h"
 
+#include "encoding/encoding.h"
 #include "records/cp1252.h"
 
 #include <bit>
@@ -104,7 +105,7 @@ IndexRecord decodeIndexRecord(std::string_view bytes)
     std::string label = full.substr(4, kLabelWidth);
     for (char &c : label)
         if (c == '\0') c = ' ';
-    return {getFloat(full, 0), cp1252ToUtf8(label)};
+    return {getFloat(full, 0), encoding::cp1252ToUtf8(label)};
 }
 
 bool isBlankPerson(const PersonRecord &p)
@@ -123,7 +124,8 @@ std::string PersonFilesSurvey::disagreement() const
 {
     std::string text = count ? "« Augurel.ret » compte " + slotsText(*count)
                              : std::string("le compte de « Augurel.ret » est illisible");
-    if (labelSlots >= personSlots) return text + ", « Augurel.don » en contient " + slotsText(personSlots) + ".";
+    if (labelSlots >= personSlots)
+        return text + ", « Augurel.don » en contient " + slotsText(personSlots) + ".";
     text += ", « Augurel.don » en contient " + std::to_string(personSlots);
     if (labelSlots == 0) return text + ", dont aucune n'a de nom dans la liste.";
     if (labelSlots == 1) return text + ", dont une seule a un nom dans la liste.";
@@ -173,7 +175,8 @@ std::vector<PersonListEntry> PersonFiles::LoadPersonList()
 PersonRecord PersonFiles::ReadPerson(int recordNumber)
 {
     if (!m_persons || recordNumber < 2) return {};
-    return decodePersonRecord(m_persons->read(recordOffset(recordNumber, kPersonRecordSize), kPersonRecordSize));
+    return decodePersonRecord(
+        m_persons->read(recordOffset(recordNumber, kPersonRecordSize), kPersonRecordSize));
 }
 
 bool PersonFiles::writeCount(int n)
@@ -186,20 +189,22 @@ bool PersonFiles::writeCount(int n)
     return m_index->write(0, record + rest);
 }
 
-bool PersonFiles::fillMissingLabels(int firstRecord, int lastRecord)
+bool PersonFiles::fillMissingLabels(int lastRecord)
 {
     const int labelled = recordsIn(*m_index, kIndexRecordSize);
     // A cut last label record is completed first, its label kept.
-    if (labelled >= std::max(firstRecord, 2) && labelled <= lastRecord &&
+    if (labelled >= 2 && labelled <= lastRecord &&
         m_index->size() < static_cast<std::uint64_t>(labelled) * kIndexRecordSize) {
         std::string raw = m_index->read(recordOffset(labelled, kIndexRecordSize), kIndexRecordSize);
         raw.resize(kIndexRecordSize, ' ');
         if (!m_index->write(recordOffset(labelled, kIndexRecordSize), raw)) return false;
     }
-    for (int record = std::max(firstRecord, labelled + 1); record <= lastRecord; ++record) {
+    // Record 1 holds the count, not a label.
+    for (int record = std::max(labelled + 1, 2); record <= lastRecord; ++record) {
         const PersonRecord person = ReadPerson(record);
         const std::string label = isBlankPerson(person) ? std::string() : person.firstName;
-        if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label))) return false;
+        if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label)))
+            return false;
     }
     return true;
 }
@@ -212,9 +217,11 @@ std::optional<int> PersonFiles::AppendPerson(const PersonRecord &person, std::st
     // empty records (a damaged count of a billion would make a huge file).
     const int counted = std::min(survey.count.value_or(0), std::max(survey.personSlots, survey.labelSlots));
     const int record = std::max(counted + 2, recordsIn(*m_persons, kPersonRecordSize) + 1);
-    if (!m_persons->write(recordOffset(record, kPersonRecordSize), encodePersonRecord(person))) return std::nullopt;
-    if (!fillMissingLabels(2, record - 1)) return std::nullopt;
-    if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label))) return std::nullopt;
+    if (!m_persons->write(recordOffset(record, kPersonRecordSize), encodePersonRecord(person)))
+        return std::nullopt;
+    if (!fillMissingLabels(record - 1)) return std::nullopt;
+    if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label)))
+        return std::nullopt;
     if (!writeCount(record - 1)) return std::nullopt;
     return record;
 }
@@ -223,7 +230,7 @@ bool PersonFiles::RebuildLabels()
 {
     if (!m_persons || !m_index) return false;
     const int personRecords = recordsIn(*m_persons, kPersonRecordSize);
-    if (!fillMissingLabels(2, personRecords)) return false;
+    if (!fillMissingLabels(personRecords)) return false;
     return writeCount(std::max(personRecords - 1, 0));
 }
 
@@ -236,7 +243,8 @@ bool PersonFiles::RewritePerson(int recordNumber, const PersonRecord &person)
 bool PersonFiles::BlankPerson(int recordNumber)
 {
     if (!m_persons || recordNumber < 2) return false;
-    if (!m_persons->write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord({}))) return false;
+    if (!m_persons->write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord({})))
+        return false;
     // The number field of the label record is written back as it was.
     const std::uint64_t offset = recordOffset(recordNumber, kIndexRecordSize);
     std::string number = m_index->read(offset, 4);
@@ -256,8 +264,8 @@ OpenFiles OpenPersonFiles(const std::filesystem::path &folder,
     OpenFiles files;
     std::string error;
     auto persons = FileStore::open(folder / kPersonFileName, FileStore::Mode::ReadWriteCreate, error);
-    auto index = persons ? FileStore::open(folder / kIndexFileName, FileStore::Mode::ReadWriteCreate, error)
-                         : nullptr;
+    auto index =
+        persons ? FileStore::open(folder / kIndexFileName, FileStore::Mode::ReadWriteCreate, error) : nullptr;
     if (persons && index)
         files.persons = std::make_unique<PersonFiles>(std::move(persons), std::move(index));
     else
@@ -274,7 +282,8 @@ std::unique_ptr<PersonFiles> OpenPersonFilesReadOnly(const std::filesystem::path
         const std::filesystem::path path = folder / names[i];
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
-            error = "« " + path.string() + " » n'existe pas : aucune personne n'est enregistrée dans ce dossier.";
+            error =
+                "« " + path.string() + " » n'existe pas : aucune personne n'est enregistrée dans ce dossier.";
             return nullptr;
         }
         std::string why;

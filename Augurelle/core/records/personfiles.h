@@ -119,8 +119,8 @@ class PersonFiles {
 
   private:
     bool writeCount(int count);
-    // Writes the label of each slot from `firstRecord` to `lastRecord` that has no label record.
-    bool fillMissingLabels(int firstRecord, int lastRecord);
+    // Writes the label of each person slot up to `lastRecord` that has no label record.
+    bool fillMissingLabels(int lastRecord);
     std::unique_ptr<RecordStore> m_persons;
     std::unique_ptr<RecordStore> m_index;
 };

@@ -68,6 +68,13 @@ std::string storedDatePart(float value, int width)
     return storedNumber(value);
 }
 
+// A stored date as the date field shows it: JJ/MM/AAAA when its parts are
+// plausible whole numbers, each other part as stored.
+std::string storedDate(float day, float month, float year)
+{
+    return storedDatePart(day, 2) + "/" + storedDatePart(month, 2) + "/" + storedDatePart(year, 4);
+}
+
 bool isHourOfTheDay(double hour)
 {
     return hour >= 0 && hour < 24 && minutesOf(hour) < 60 - 1e-9;
@@ -80,8 +87,8 @@ std::optional<FieldError> checkAngle(const char *field, const std::string &typed
                                      " » a des minutes de 60 ou plus. Tapez les degrés, une virgule, puis "
                                      "les minutes sur deux chiffres (48,52 pour 48° 52′)."};
     if (std::fabs(DegMinToDecimal(value)) > limit)
-        return FieldError{field, std::string(field) + " : « " + typed + " » dépasse " +
-                                     shortestText(limit) + " degrés."};
+        return FieldError{field, std::string(field) + " : « " + typed + " » dépasse " + shortestText(limit) +
+                                     " degrés."};
     return std::nullopt;
 }
 
@@ -151,14 +158,14 @@ std::optional<FieldError> ReadFields(const PersonFields &fields, StudyInput &inp
 
 std::optional<FieldError> CheckStoredPerson(const PersonRecord &p)
 {
-    const std::string date = storedDatePart(p.day, 2) + "/" + storedDatePart(p.month, 2) + "/" +
-                             storedDatePart(p.year, 4);
-    const auto whole = [](float v) { return std::isfinite(v) && v == std::floor(v); };
-    bool dateOk = whole(p.day) && whole(p.month) && whole(p.year) && p.year >= 1 && p.year <= 9999 &&
-                  p.month >= 1 && p.month <= 12 && p.day >= 1;
-    if (dateOk) dateOk = p.day <= daysInMonth(static_cast<int>(p.month), static_cast<int>(p.year));
-    if (!dateOk)
-        return FieldError{"Date Naissance", "Date Naissance : « " + date + " » n'est pas une date du calendrier."};
+    // The date is read as the field shows it, as if typed: a part that is
+    // not a whole number shows with a comma, an exponent or no digit at all,
+    // a negative one with its sign, a year past 9999 with more than four
+    // digits, and none of those reads as a date.
+    const std::string date = storedDate(p.day, p.month, p.year);
+    if (!readTypedDate(date))
+        return FieldError{"Date Naissance",
+                          "Date Naissance : « " + date + " » n'est pas une date du calendrier."};
     const struct {
         const char *field;
         float value;
@@ -166,13 +173,16 @@ std::optional<FieldError> CheckStoredPerson(const PersonRecord &p)
     } angles[] = {{"Latitude", p.latitudeDegMin, 90}, {"Longitude", p.longitudeDegMin, 180}};
     for (const auto &angle : angles) {
         if (!std::isfinite(angle.value))
-            return FieldError{angle.field, std::string(angle.field) + " : la valeur enregistrée n'est pas un nombre."};
-        if (auto error = checkAngle(angle.field, storedNumber(angle.value), angle.value, angle.limit)) return error;
+            return FieldError{angle.field,
+                              std::string(angle.field) + " : la valeur enregistrée n'est pas un nombre."};
+        if (auto error = checkAngle(angle.field, storedNumber(angle.value), angle.value, angle.limit))
+            return error;
     }
     if (!std::isfinite(p.birthTime))
         return FieldError{"Heure", "Heure : la valeur enregistrée n'est pas un nombre."};
     if (!isHourOfTheDay(p.birthTime))
-        return FieldError{"Heure", "Heure : « " + storedNumber(p.birthTime) + " » n'est pas une heure du jour."};
+        return FieldError{"Heure",
+                          "Heure : « " + storedNumber(p.birthTime) + " » n'est pas une heure du jour."};
     return std::nullopt;
 }
 
@@ -185,8 +195,8 @@ std::string DamagedPersonText(std::string_view label, const PersonRecord &person
 
 void Affichage(StudyInput &in)
 {
-    in.positionText = std::string(in.latitudeDegMin > 0 ? "N " : "S ") + signedText(in.latitudeDegMin) + " ; " +
-                      (in.longitudeDegMin > 0 ? "W " : "E ") + signedText(in.longitudeDegMin);
+    in.positionText = std::string(in.latitudeDegMin > 0 ? "N " : "S ") + signedText(in.latitudeDegMin) +
+                      " ; " + (in.longitudeDegMin > 0 ? "W " : "E ") + signedText(in.longitudeDegMin);
     radiansOf(in.latitudeDegMin, in.latitude);
     radiansOf(in.longitudeDegMin, in.longitude);
     in.dateText = signedText(in.day) + "." + signedText(in.month) + "." + signedText(in.year);
@@ -207,7 +217,7 @@ PersonFields FieldsOf(const StudyInput &in)
     fields.birthPlace = in.birthPlace;
     fields.latitude = storedNumber(in.latitudeDegMin);
     fields.longitude = storedNumber(in.longitudeDegMin);
-    fields.date = storedDatePart(in.day, 2) + "/" + storedDatePart(in.month, 2) + "/" + storedDatePart(in.year, 4);
+    fields.date = storedDate(in.day, in.month, in.year);
     fields.hour = storedNumber(in.birthTime);
     return fields;
 }
