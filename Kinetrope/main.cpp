@@ -39,7 +39,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {
-            QTextStream(stdout) << "kinetrope 1.0\n";
+            QTextStream(stdout) << "kinetrope " << PROGRAM_VERSION << '\n';
             return 0;
         }
         words << QString::fromLocal8Bit(argv[i]);
@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kinetrope"));
     QApplication::setApplicationName(QStringLiteral("Kinetrope"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     installFrenchQtTranslations(app);
 

@@ -27,10 +27,6 @@
 
 namespace {
 
-// What EndOfStream is given for an entry that is refused before the engine
-// sees it: a file that could not be played.
-constexpr int kRefusedEntry = 2;
-
 // A saved place off every screen (a screen since unplugged, a damaged
 // setting) is brought back onto the primary one.
 QPoint onSomeScreen(QPoint place, QSize size)
@@ -149,13 +145,12 @@ void Player::placeBesideMainWindow(QWidget &window) const
     const QRect area = screen->availableGeometry();
     const QRect main = m_main->frameGeometry();
     constexpr int gap = 12;
-    constexpr int listHeight = 232; // the play list window docked below
     if (main.right() + gap + window.width() <= area.right()) {
         window.move(main.right() + gap, main.top());
     } else if (main.left() - gap - window.width() >= area.left()) {
         window.move(main.left() - gap - window.width(), main.top());
     } else {
-        const int top = main.bottom() + listHeight + gap;
+        const int top = main.bottom() + FrmPlayList::windowHeight + gap; // the list docked below
         if (top + window.height() <= area.bottom())
             window.move(
                 std::clamp(main.left(), area.left(), std::max(area.left(), area.right() - window.width())),
@@ -190,7 +185,6 @@ FrmApropos &Player::about()
 {
     if (!m_about) {
         m_about = new FrmApropos([this] { showHelp(); });
-        m_about->adjustSize(); // its layout fixes its size
         placeBesideMainWindow(*m_about);
     }
     return *m_about;
@@ -339,15 +333,10 @@ void Player::Play()
     // The file in the player resumes where it was paused or stopped, rather
     // than being opened again from its start.
     if (m_movie && !m_currentFile.isEmpty() && list.selectedText() == m_currentFile &&
-        m_movie->player().FileName() == m_playedTarget) {
-        using State = MpvEngine::State;
-        const State state = m_movie->player().engine().state();
-        if (state == State::Paused || state == State::Stopped || state == State::Loading ||
-            state == State::Playing) {
-            ShowVideoWindow(m_currentFile);
-            m_movie->player().Play();
-            return;
-        }
+        m_movie->player().FileName() == m_playedTarget && m_movie->player().canResume()) {
+        ShowVideoWindow(m_currentFile);
+        m_movie->player().Play();
+        return;
     }
     PlaySelected();
 }
@@ -385,7 +374,7 @@ void Player::PlaySelected()
         report(QStringLiteral("Entrée refusée : %1").arg(QString::fromStdString(verdict.reason)));
         const QPointer<Player> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self) self->EndOfStream(kRefusedEntry);
+            if (self) self->EndOfStream(MpvEngine::refusedEntry);
         });
         return;
     }

@@ -13,11 +13,11 @@
 #include "playlist/entries.h"
 #include "playlist/playlistfile.h"
 
+#include "testing/tempfolder.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,44 +46,30 @@ bool startsWithNoCase(std::string_view text, std::string_view start)
     return true;
 }
 
-fs::path &fixture()
-{
-    static fs::path folder;
-    return folder;
-}
-
-void removeFixture()
-{
-    std::error_code ignored;
-    fs::remove_all(fixture(), ignored);
-}
-
-void write(const fs::path &name, const std::string &bytes)
-{
-    fs::create_directories((fixture() / name).parent_path());
-    std::ofstream(fixture() / name, std::ios::binary) << bytes;
-}
+// The fuzzer's folder with its media and lists, made at the first input;
+// it goes, with all it holds, when the run ends.
+struct Fixture : TempFolder {
+    Fixture() : TempFolder("kinetrope-fuzz")
+    {
+        write("a.mp3", "x");
+        write("dossier/b.ogg", "x");
+        write("dossier/c.txt", "x");
+        write("dossier/d.m3u", "a.mp3\n");
+        write("soi.m3u", "soi.m3u\n./soi.m3u\na.mp3\n");
+        write("x.m3u", "#EXTM3U\r\ny.pls\r\nhttp://radio.example/flux\r\n");
+        write("y.pls", "[playlist]\nFile1=x.m3u\nFile2=av://lavfi:sine\nFile3=dossier\n");
+        write("1.m3u", "2.m3u\n");
+        write("2.m3u", "3.m3u\n");
+        write("3.m3u", "4.M3U8\n");
+        write("4.M3U8", "a.mp3\n");
+        write("haut.m3u", "soi.m3u\nx.m3u\n1.m3u\nliste.m3u\n");
+    }
+};
 
 const fs::path &makeFixture()
 {
-    if (!fixture().empty()) return fixture();
-    std::string pattern = (fs::temp_directory_path() / "kinetrope-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) __builtin_trap();
-    fixture() = pattern;
-    std::atexit(removeFixture);
-    write("a.mp3", "x");
-    write("dossier/b.ogg", "x");
-    write("dossier/c.txt", "x");
-    write("dossier/d.m3u", "a.mp3\n");
-    write("soi.m3u", "soi.m3u\n./soi.m3u\na.mp3\n");
-    write("x.m3u", "#EXTM3U\r\ny.pls\r\nhttp://radio.example/flux\r\n");
-    write("y.pls", "[playlist]\nFile1=x.m3u\nFile2=av://lavfi:sine\nFile3=dossier\n");
-    write("1.m3u", "2.m3u\n");
-    write("2.m3u", "3.m3u\n");
-    write("3.m3u", "4.M3U8\n");
-    write("4.M3U8", "a.mp3\n");
-    write("haut.m3u", "soi.m3u\nx.m3u\n1.m3u\nliste.m3u\n");
-    return fixture();
+    static const Fixture folder;
+    return folder.path();
 }
 
 // A verdict is one or the other, and what the engine gets is a path or an

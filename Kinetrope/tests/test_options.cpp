@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileBytes(const fs::path &path)
-{
-    return TempFolder::readFile(path);
-}
-
 std::vector<std::string> namesIn(const fs::path &folder)
 {
     std::vector<std::string> names;
@@ -60,7 +55,7 @@ TEST(OptionsFile, DefaultsByteForByte)
     TempFolder folder;
     const fs::path path = folder.path() / "Kinetrope.cfg";
     ASSERT_FALSE(saveOptions(path, defaultOptions()));
-    EXPECT_EQ(fileBytes(path), defaultFile);
+    EXPECT_EQ(TempFolder::readFile(path), defaultFile);
     EXPECT_EQ(folder.count(), 1u) << "no temporary file left";
 }
 
@@ -182,7 +177,7 @@ TEST(OptionsFile, SaveReplacesOrFailsCleanly)
     const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     fs::permissions(path, ownerOnly);
     ASSERT_FALSE(saveOptions(path, defaultOptions()));
-    EXPECT_EQ(fileBytes(path), defaultFile);
+    EXPECT_EQ(TempFolder::readFile(path), defaultFile);
     EXPECT_EQ(fs::status(path).permissions(), ownerOnly) << "the options stay private";
 
     fs::create_directory(folder.path() / "dossier.cfg");
@@ -207,7 +202,7 @@ TEST(OptionsFile, SaveReplacesOrFailsCleanly)
     EXPECT_EQ(folder.read("fichier"), "x");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"Kinetrope.cfg", "dossier.cfg", "fichier"}))
         << "no temporary file left";
-    EXPECT_EQ(fileBytes(path), defaultFile);
+    EXPECT_EQ(TempFolder::readFile(path), defaultFile);
 }
 
 TEST(OptionsFile, SaveOnANewAccountMakesTheFolders)
@@ -216,7 +211,7 @@ TEST(OptionsFile, SaveOnANewAccountMakesTheFolders)
     const fs::path path = folder.path() / "config" / "kinetrope" / "Kinetrope.cfg";
     const auto error = saveOptions(path, unusualOptions());
     ASSERT_FALSE(error) << *error;
-    EXPECT_EQ(fileBytes(path), formatOptions(unusualOptions()));
+    EXPECT_EQ(TempFolder::readFile(path), formatOptions(unusualOptions()));
     EXPECT_EQ(namesIn(path.parent_path()), std::vector<std::string>{"Kinetrope.cfg"})
         << "no temporary file left";
     EXPECT_EQ(fs::status(path).permissions(), fs::status(folder.write("usuel", "x")).permissions())
@@ -270,7 +265,7 @@ TEST(OptionsFile, SaveThroughALinkWritesWhatItLeadsTo)
             EXPECT_EQ(fs::read_symlink(link).string(), text);
         }
         const fs::path target = folder.path() / c.target;
-        EXPECT_EQ(fileBytes(target), defaultFile);
+        EXPECT_EQ(TempFolder::readFile(target), defaultFile);
         EXPECT_EQ(fs::status(target).permissions(),
                   c.existing ? kept : fs::status(folder.write("usuel", "x")).permissions());
         EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{target.filename().string()})

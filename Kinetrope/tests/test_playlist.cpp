@@ -1,6 +1,6 @@
 // Play lists: text decoding, which files are read, what their lines give,
-// the bound on their length, the M3U files written, the lists and folders
-// they name, and which entries may be played.
+// the bound on their length, the M3U files written, the playable files of a
+// folder, the lists and folders they name, and which entries may be played.
 #include "encoding/encoding.h"
 #include "playlist/entries.h"
 #include "playlist/playlistfile.h"
@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 using Entries = std::vector<std::string>;
 
 namespace {
-
-std::string fileBytes(const fs::path &path)
-{
-    return TempFolder::readFile(path);
-}
 
 bool hasControlChar(const std::string &text)
 {
@@ -351,7 +346,7 @@ TEST(PlayListWriting, BytesOfTheFile)
         const fs::path path = folder.path() / c.file;
         const auto error = writeM3u(path, c.entries);
         ASSERT_FALSE(error) << *error;
-        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_EQ(TempFolder::readFile(path), c.bytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{c.file}) << "no temporary file left";
     }
 }
@@ -398,7 +393,7 @@ TEST(PlayListWriting, ReplacesAnExistingFile)
     TempFolder folder;
     const fs::path path = folder.write("liste.m3u", "/m/ancien.mp3\r\n/m/autre.mp3\r\n");
     ASSERT_FALSE(writeM3u(path, {"/m/nouveau.mp3"}));
-    EXPECT_EQ(fileBytes(path), "/m/nouveau.mp3\r\n");
+    EXPECT_EQ(TempFolder::readFile(path), "/m/nouveau.mp3\r\n");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"liste.m3u"});
 }
 
@@ -417,7 +412,7 @@ TEST(PlayListWriting, FailureLeavesEverythingAsItWas)
     const auto blocked = writeM3u(folder.path() / "liste.m3u", {"/m/a.mp3"});
     ASSERT_TRUE(blocked);
     EXPECT_TRUE(fs::is_directory(folder.path() / "liste.m3u"));
-    EXPECT_EQ(fileBytes(folder.path() / "liste.m3u" / "dedans.mp3"), "x");
+    EXPECT_EQ(TempFolder::readFile(folder.path() / "liste.m3u" / "dedans.mp3"), "x");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"liste.m3u"}) << "no temporary file left";
 }
 
@@ -494,6 +489,19 @@ void writeNestedFixture(const TempFolder &folder)
 }
 
 } // namespace
+
+TEST(Transport, PlayableFilesOfAFolderSortedByName)
+{
+    TempFolder folder;
+    for (const char *name : {"b.MP3", "A.ogg", "c.txt", "notes.m3u", "clip.mkv", "Zed.flac"})
+        std::ofstream(folder.path() / name) << "x";
+    std::filesystem::create_directory(folder.path() / "sub.mp3");
+    std::vector<std::string> names;
+    for (const auto &path : playableFilesIn(folder.path()))
+        names.push_back(path.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.ogg", "b.MP3", "clip.mkv", "Zed.flac"}));
+    EXPECT_TRUE(playableFilesIn(folder.path() / "absent").empty());
+}
 
 TEST(PlayEntries, ListEntriesExpandedAndChecked)
 {

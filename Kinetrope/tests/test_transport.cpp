@@ -1,13 +1,11 @@
 // The player's rules without windows: time display, position indicator,
-// command line, end of a file, tray text, playable files of a folder.
+// command line, end of a file, tray text.
 #include "encoding/encoding.h"
-#include "testing/tempfolder.h"
 #include "transport/transport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 using namespace kinetrope;
@@ -133,17 +131,4 @@ TEST(Transport, TrayTipIsSixtyFourCharacters)
     EXPECT_EQ(tip.rfind("  -  Kinetrope v1.0 - ", 0), 0u);
     EXPECT_EQ(encoding::codepointCount(tip), 64u);
     EXPECT_NE(tip.find(" -   "), std::string::npos);
-}
-
-TEST(Transport, PlayableFilesOfAFolderSortedByName)
-{
-    TempFolder folder;
-    for (const char *name : {"b.MP3", "A.ogg", "c.txt", "notes.m3u", "clip.mkv", "Zed.flac"})
-        std::ofstream(folder.path() / name) << "x";
-    std::filesystem::create_directory(folder.path() / "sub.mp3");
-    std::vector<std::string> names;
-    for (const auto &path : playableFilesIn(folder.path()))
-        names.push_back(path.filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"A.ogg", "b.MP3", "clip.mkv", "Zed.flac"}));
-    EXPECT_TRUE(playableFilesIn(folder.path() / "absent").empty());
 }

@@ -1,5 +1,7 @@
 #include "ui/frmapropos.h"
 
+#include "widgets/windowfont.h"
+
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,10 +20,7 @@ constexpr int iconSize = 64;
 
 QFont aboutFont(qreal points, bool bold)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(points);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
+    return windowFont(QStringLiteral("MS Sans Serif"), points, {.bold = bold});
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font)
@@ -113,4 +112,5 @@ FrmApropos::FrmApropos(std::function<void()> showHelp, QWidget *parent)
     auto *escape = new QShortcut(QKeySequence::Cancel, this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     ok->setFocus();
+    adjustSize(); // the layout fixes the size
 }

@@ -7,11 +7,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -346,13 +343,18 @@ void FrmMain::togglePlayList()
     if (QWidget *list = playList()) setPlayListVisible(!list->isVisible());
 }
 
-void FrmMain::hideToTray()
+void FrmMain::hideOrMinimise()
 {
-    setPlayListVisible(false);
     if (hasTray())
         hide();
     else
         showMinimized(); // nothing would bring a hidden window back
+}
+
+void FrmMain::hideToTray()
+{
+    setPlayListVisible(false);
+    hideOrMinimise();
 }
 
 void FrmMain::restore()
@@ -366,10 +368,7 @@ void FrmMain::restore()
 
 void FrmMain::hideWindows()
 {
-    if (hasTray())
-        hide();
-    else
-        showMinimized();
+    hideOrMinimise();
     setPlayListVisible(false);
 }
 

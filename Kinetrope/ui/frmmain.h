@@ -115,6 +115,8 @@ class FrmMain : public QWidget {
     void buildMenu();
     void setSkin(Skin skin);
     void setPlayListVisible(bool visible);
+    // Hidden with a tray icon to bring it back, minimised without one.
+    void hideOrMinimise();
     QWidget *playList() const;
 
     std::function<QWidget *()> m_playList;

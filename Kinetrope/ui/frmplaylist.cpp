@@ -3,10 +3,10 @@
 #include "ui/droptarget.h"
 
 #include "platform/commondialog.h"
+#include "playlist/entries.h"
 #include "playlist/playlistfile.h"
 
 #include <QCoreApplication>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,8 +31,6 @@
 
 namespace {
 
-constexpr int windowWidth = 352;
-constexpr int windowHeight = 232;
 constexpr int titleHeight = 22;
 constexpr int iconSide = 24;
 constexpr int buttonSide = 28;
@@ -255,7 +252,6 @@ void FrmPlayList::buildControls()
     colours.setColor(QPalette::Highlight, listSelection);
     colours.setColor(QPalette::HighlightedText, Qt::white);
     m_list->setPalette(colours);
-    m_list->viewport()->installEventFilter(this);
     frameLayout->addWidget(m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         select(m_list->row(item));

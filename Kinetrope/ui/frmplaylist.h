@@ -19,6 +19,10 @@ class QUrl;
 class FrmPlayList : public QWidget {
     Q_OBJECT
   public:
+    // The window's fixed size.
+    static constexpr int windowWidth = 352;
+    static constexpr int windowHeight = 232;
+
     explicit FrmPlayList(QWidget *parent = nullptr);
     ~FrmPlayList() override;
 

@@ -1,8 +1,11 @@
 #include "playlist/entries.h"
 
+#include "playlist/asciitext.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -20,34 +23,12 @@ constexpr std::size_t minimumReadCost = 4096;
 
 constexpr std::string_view windowsDrive = "un chemin de lecteur Windows ne peut pas être lu ici";
 
-std::string lowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char &c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Length of a scheme or engine prefix followed by ":" ("http", "lavfi"), or
 // 0. One letter is a Windows drive, not a scheme.
 std::size_t prefixLength(std::string_view text)
 {
-    if (text.empty() || !isAsciiLetter(text[0])) return 0;
-    std::size_t i = 1;
-    while (i < text.size() && (isAsciiLetter(text[i]) || (text[i] >= '0' && text[i] <= '9') ||
-                               text[i] == '+' || text[i] == '-' || text[i] == '.'))
-        ++i;
-    return i >= 2 && i < text.size() && text[i] == ':' ? i : 0;
-}
-
-bool isDrivePath(std::string_view text)
-{
-    return text.size() >= 2 && isAsciiLetter(text[0]) && text[1] == ':';
+    const std::size_t length = schemeNameLength(text);
+    return length != 0 && length < text.size() && text[length] == ':' ? length : 0;
 }
 
 bool isLocalPath(std::string_view entry)
@@ -59,6 +40,17 @@ bool isLocalPath(std::string_view entry)
 bool isLookedUp(std::string_view entry)
 {
     return isLocalPath(entry) && entry.find('\0') == std::string_view::npos;
+}
+
+// What a "file://" URL (the scheme in any letter case) names: a path of
+// this computer, or a Windows drive path; nullopt for any other text, an
+// address of another computer, or one without a path.
+std::optional<std::string> pathOfFileUrl(std::string_view text)
+{
+    if (!startsWithNoCase(text, "file://")) return std::nullopt;
+    auto path = resolveEntry(text, {});
+    if (path && (isLocalPath(*path) || startsWithDrive(*path))) return path;
+    return std::nullopt;
 }
 
 bool isFolder(const fs::path &path)
@@ -184,9 +176,8 @@ bool isPlayableName(std::string_view name)
         ".webm", ".flv", ".ogv", ".3gp", ".ts",  ".m2ts", ".mts",  ".vob",  ".y4m", ".divx",
         ".dat",  ".cda", ".bmp", ".gif", ".jpg", ".jpeg", ".png",  ".jif",
     };
-    const std::string lower = lowerAscii(name);
     return std::any_of(endings.begin(), endings.end(),
-                       [&](std::string_view end) { return lower.ends_with(end); });
+                       [&](std::string_view end) { return endsWithNoCase(name, end); });
 }
 
 std::vector<fs::path> playableFilesIn(const fs::path &folder)
@@ -211,7 +202,7 @@ PlayEntryVerdict checkPlayEntry(std::string_view entry)
     // The engine would stop reading at the NUL: another file.
     if (entry.find('\0') != std::string_view::npos) return refused("caractère nul dans le nom");
     if (isLocalPath(entry)) return checkLocalPath(std::string(entry));
-    if (isDrivePath(entry)) return refused(std::string(windowsDrive));
+    if (startsWithDrive(entry)) return refused(std::string(windowsDrive));
     const std::size_t prefix = prefixLength(entry);
     if (prefix == 0) return refused("chemin relatif : le chemin complet du fichier est attendu");
 
@@ -221,10 +212,10 @@ PlayEntryVerdict checkPlayEntry(std::string_view entry)
         if (!rest.starts_with("//") || rest.size() == 2)
             return refused("adresse « " + scheme + " » incomplète");
         if (scheme != "file") return accepted(std::string(entry));
-        const auto path = resolveEntry(entry, {});
-        if (path && isLocalPath(*path)) return checkLocalPath(*path);
-        if (path && isDrivePath(*path)) return refused(std::string(windowsDrive));
-        return refused("adresse « file » sans chemin de cet ordinateur");
+        const auto path = pathOfFileUrl(entry);
+        if (!path) return refused("adresse « file » sans chemin de cet ordinateur");
+        if (startsWithDrive(*path)) return refused(std::string(windowsDrive));
+        return checkLocalPath(*path);
     }
     return refused("protocole « " + scheme +
                    " » non pris en charge : seuls les fichiers, http et https sont lus");
@@ -239,13 +230,18 @@ void expandNestedEntries(PlayListRead &read, const fs::path &listPath)
     read.truncated = read.truncated || x.truncated;
 }
 
+PlayListRead LireListe(const fs::path &path)
+{
+    PlayListRead result = readPlayListFile(path);
+    if (result.opened && !result.entries.empty()) expandNestedEntries(result, path);
+    return result;
+}
+
 std::vector<std::string> entriesFor(std::string_view pathOrUrl)
 {
     if (pathOrUrl.empty()) return {};
     std::string entry(pathOrUrl);
-    if (lowerAscii(entry.substr(0, 7)) == "file://") {
-        if (auto path = resolveEntry(entry, {}); path && isLocalPath(*path)) entry = std::move(*path);
-    }
+    if (auto path = pathOfFileUrl(entry); path && isLocalPath(*path)) entry = std::move(*path);
     if (!isLookedUp(entry)) return {entry};
     const fs::path path(entry);
     if (isFolder(path)) {

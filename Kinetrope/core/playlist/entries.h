@@ -67,6 +67,12 @@ inline constexpr std::size_t maxNestedListDepth = 3;
 // checkPlayEntry or not, stays as it is.
 void expandNestedEntries(PlayListRead &read, const std::filesystem::path &listPath);
 
+// Reads a list file (readPlayListFile) and puts in place of the lists and
+// folders it names what they hold (expandNestedEntries): lists up to three
+// deep, each cycle broken, local entries only, every entry kept whether or
+// not it may be played.
+PlayListRead LireListe(const std::filesystem::path &path);
+
 // The entries one path dropped, given on the command line or handed over by
 // a second start adds to the list: the expanded entries of a play list
 // (nothing when it cannot be read: LireListe gives the reason), the playable

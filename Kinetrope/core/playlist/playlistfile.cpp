@@ -2,7 +2,7 @@
 
 #include "encoding/encoding.h"
 #include "options/apppaths.h"
-#include "playlist/entries.h"
+#include "playlist/asciitext.h"
 #include "text/lines.h"
 
 #include <algorithm>
@@ -23,35 +23,6 @@ using text::LineReader;
 
 namespace {
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// `ending` must be in lower case.
-bool endsWithNoCase(std::string_view text, std::string_view ending)
-{
-    if (text.size() < ending.size()) return false;
-    const std::string_view tail = text.substr(text.size() - ending.size());
-    return std::equal(tail.begin(), tail.end(), ending.begin(),
-                      [](char a, char b) { return lowerAscii(a) == b; });
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view start)
-{
-    return text.size() >= start.size() && endsWithNoCase(text.substr(0, start.size()), start);
-}
-
 bool isUtf8Name(const std::filesystem::path &listPath)
 {
     return endsWithNoCase(listPath.filename().string(), ".m3u8");
@@ -65,23 +36,12 @@ bool hasControlChar(std::string_view text)
     });
 }
 
-// "C:" followed by anything: a Windows drive, which no rule here can turn
-// into a path of this system.
-bool startsWithDrive(std::string_view text)
-{
-    return text.size() >= 2 && isAsciiLetter(text[0]) && text[1] == ':';
-}
-
 // Length of a URL scheme followed by "://", or 0. A scheme has at least two
 // characters so that a drive such as "C://x" is never taken for one.
 std::size_t schemeLength(std::string_view text)
 {
-    if (text.empty() || !isAsciiLetter(text[0])) return 0;
-    std::size_t i = 1;
-    while (i < text.size() && (isAsciiLetter(text[i]) || isAsciiDigit(text[i]) || text[i] == '+' ||
-                               text[i] == '-' || text[i] == '.'))
-        ++i;
-    return i >= 2 && text.substr(i).starts_with("://") ? i : 0;
+    const std::size_t length = schemeNameLength(text);
+    return length != 0 && text.substr(length).starts_with("://") ? length : 0;
 }
 
 int hexValue(char c)
@@ -236,13 +196,6 @@ PlayListRead readPlayListFile(const std::filesystem::path &path, std::size_t max
     if (error) absolute = path;
     PlayListRead result = readPlayListBytes(file.bytes, absolute);
     result.truncated = result.truncated || file.cut;
-    return result;
-}
-
-PlayListRead LireListe(const std::filesystem::path &path)
-{
-    PlayListRead result = readPlayListFile(path);
-    if (result.opened && !result.entries.empty()) expandNestedEntries(result, path);
     return result;
 }
 

@@ -2,8 +2,8 @@
 //
 // Reading gives the entries as UTF-8 paths: "file://" URLs become paths,
 // "\" separators become "/", a relative entry joins its list's folder, other
-// URLs (http://, ...) stay as they are. LireListe also opens the lists and
-// folders the list names (playlist/entries.h); whether an entry may be
+// URLs (http://, ...) stay as they are. The lists and folders a list names
+// are opened by LireListe (playlist/entries.h); whether an entry may be
 // played is asked when it comes to be played (checkPlayEntry).
 #pragma once
 
@@ -60,12 +60,6 @@ PlayListRead readPlayListBytes(std::string_view bytes, const std::filesystem::pa
 // absolute form of `path`. An unknown ending reads nothing and does not touch
 // the file.
 PlayListRead readPlayListFile(const std::filesystem::path &path, std::size_t maxBytes = maxPlayListBytes);
-
-// Reads a list file (readPlayListFile) and puts in place of the lists and
-// folders it names what they hold (expandNestedEntries in
-// playlist/entries.h): lists up to three deep, each cycle broken, local
-// entries only, every entry kept whether or not it may be played.
-PlayListRead LireListe(const std::filesystem::path &path);
 
 // What one raw entry gives, relative entries joining `folder` (empty: kept
 // relative); nullopt for an entry to skip (empty, control characters, a

@@ -3,7 +3,9 @@
 #include "encoding/encoding.h"
 #include "playlist/playlistfile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kinetrope {
 
@@ -24,29 +26,15 @@ double roundHalfEven(double value)
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
-// At least two digits after rounding half away from zero.
-std::string twoDigits(double value)
+// A whole number of minutes or seconds, with at least two digits. Only
+// times far beyond any file (2^55 s and more, where a double no longer
+// splits into minutes exactly) give a negative number of seconds.
+std::string twoDigits(double whole)
 {
-    double rounded = std::round(value);
-    if (rounded == 0) rounded = 0; // no "-00"
-    const bool negative = rounded < 0;
-    std::string digits = std::to_string(static_cast<long long>(std::fabs(rounded)));
+    std::string digits = std::to_string(static_cast<long long>(std::fabs(whole)));
     if (digits.size() < 2) digits.insert(digits.begin(), '0');
-    if (negative) digits.insert(digits.begin(), '-');
+    if (whole < 0) digits.insert(digits.begin(), '-');
     return digits;
-}
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char &c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-bool endsWith(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 } // namespace
@@ -89,9 +77,8 @@ std::optional<CommandLinePath> ParseCommandLine(std::string_view commandLine, st
     if (text.empty()) return std::nullopt;
     auto path = resolveEntry(text, currentFolder);
     if (!path || path->empty()) return std::nullopt;
-    const std::string lower = lowerAscii(*path);
-    return CommandLinePath{*path,
-                           endsWith(lower, ".m3u") || endsWith(lower, ".m3u8") || endsWith(lower, ".pls")};
+    const bool isPlayList = playListFormat(*path) != PlayListFormat::None;
+    return CommandLinePath{std::move(*path), isPlayList};
 }
 
 EndOfFileDecision EndOfFile(const PlayerOptions &options, int selected, int count, int result)

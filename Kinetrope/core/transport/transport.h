@@ -1,11 +1,10 @@
 // The player's rules that need no window: the time display, the position
 // indicator, the command line, what happens when a file ends, the tray
 // icon's text. Which files of a folder can be played (isPlayableName,
-// playableFilesIn) is told by playlist/entries.h, included here for callers.
+// playableFilesIn) is told by playlist/entries.h.
 #pragma once
 
 #include "options/playeroptions.h"
-#include "playlist/entries.h"
 
 #include <optional>
 #include <string>

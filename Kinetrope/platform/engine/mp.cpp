@@ -1,5 +1,6 @@
 #include "platform/engine/mp.h"
 
+#include "platform/commondialog.h"
 #include "platform/engine/mppanels.h"
 #include "platform/engine/mpvhandle.h"
 #include "platform/engine/mpvview.h"
@@ -16,11 +17,6 @@
 #include <cmath>
 
 namespace {
-
-QColor colourOf(int number)
-{
-    return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
-}
 
 // Where the video is drawn without OpenGL: tests and the offscreen platform.
 bool canShowVideo(const MpvEngine &engine)
@@ -160,8 +156,7 @@ bool Mp::isPlaying() const
 void Mp::updatePanels()
 {
     const bool panelsShown = !m_fullScreen || m_fullScreenControls;
-    m_panels->setShown(
-        {m_shown.tracker, m_shown.transport, m_shown.audio, m_shown.display, m_shown.statusBar}, panelsShown);
+    m_panels->setShown(m_shown, panelsShown);
     const QString name = m_engine->title().isEmpty() ? QFileInfo(m_fileName).fileName() : m_engine->title();
     m_panels->showTitle(name);
     updateTimes();
@@ -170,10 +165,7 @@ void Mp::updatePanels()
 
 void Mp::updateTimes()
 {
-    using State = MpvEngine::State;
-    const State state = m_engine->state();
-    const bool open = state != State::Idle && state != State::Loading && state != State::Failed;
-    m_panels->showTimes(CurrentPosition(), Duration(), open);
+    m_panels->showTimes(CurrentPosition(), Duration(), m_engine->hasOpenFile());
 }
 
 void Mp::setFileName(const QString &path)
@@ -199,7 +191,7 @@ void Mp::openWhenViewReady(const QString &path)
     // The picture needs its drawing context before the file opens; a control
     // never shown still plays the sound after a moment.
     m_openPending = true;
-    m_panels->showStatus(tr("Ouverture de « %1 »…").arg(QFileInfo(path).fileName()));
+    showState(MpvEngine::State::Loading); // "Ouverture de « … »", as once the engine loads it
     m_view->show();
     auto *once = new QObject(this);
     auto fire = [this, once, path] {
@@ -223,6 +215,14 @@ void Mp::Play()
         return;
     }
     m_engine->play();
+}
+
+bool Mp::canResume() const
+{
+    using State = MpvEngine::State;
+    const State state = m_engine->state();
+    return state == State::Playing || state == State::Paused || state == State::Stopped ||
+           state == State::Loading;
 }
 
 void Mp::Pause()
@@ -257,9 +257,6 @@ void Mp::setCurrentPosition(double seconds)
 
 double Mp::Duration() const
 {
-    using State = MpvEngine::State;
-    const State state = m_engine->state();
-    if (state == State::Idle || state == State::Loading || state == State::Failed) return 0;
     return m_engine->duration();
 }
 
@@ -348,8 +345,7 @@ void Mp::setMute(bool mute)
 
 void Mp::setPlayCount(int count)
 {
-    m_playCount = std::max(count, 0);
-    m_engine->setPlayCount(m_playCount);
+    m_engine->setPlayCount(count);
 }
 
 void Mp::setVideoBorderColor(int color)
@@ -433,7 +429,7 @@ bool Mp::eventFilter(QObject *watched, QEvent *event)
         const QRect place = videoRect();
         if (!place.isEmpty() && m_borderWidth > 0) {
             const QRect border = place.adjusted(-m_borderWidth, -m_borderWidth, m_borderWidth, m_borderWidth);
-            painter.fillRect(border, colourOf(m_borderColor));
+            painter.fillRect(border, colorFromNumber(m_borderColor));
             painter.fillRect(place, Qt::black);
         }
         if (place.isEmpty() && !m_fileName.isEmpty()) {

@@ -8,6 +8,7 @@
 // safe to call while nothing is open.
 #pragma once
 
+#include "platform/engine/mppanels.h"
 #include "platform/engine/mpvengine.h"
 
 #include <QColor>
@@ -15,7 +16,6 @@
 
 #include <utility>
 
-class MpPanels;
 class MpvView;
 
 class Mp : public QWidget {
@@ -39,6 +39,10 @@ class Mp : public QWidget {
     void Play();
     void Pause();
     void Stop();
+    // Play would go on with the file the control holds rather than open it
+    // again: it is playing, paused, stopped or still opening (not ended,
+    // failed, or nothing open).
+    bool canResume() const;
 
     // Seconds from the start, within [0, Duration]; 0 while nothing is open.
     double CurrentPosition() const;
@@ -71,7 +75,7 @@ class Mp : public QWidget {
     bool Mute() const { return m_mute; }
     void setMute(bool mute);
     // 0 plays the file again and again; n plays it n times.
-    int PlayCount() const { return m_playCount; }
+    int PlayCount() const { return m_engine->playCount(); }
     void setPlayCount(int count);
 
     // Red + 256 x green + 65536 x blue.
@@ -129,14 +133,11 @@ class Mp : public QWidget {
     int m_displaySize = 0;
     int m_displaySizeBeforeFullScreen = 0;
     bool m_fullScreen = false;
-    struct Shown {
-        bool tracker = true, transport = true, audio = true, display = true, statusBar = true;
-    } m_shown;
+    MpPanels::Shown m_shown;
     bool m_fullScreenControls = true;
     bool m_autoRewind = true;
     bool m_autoStart = true;
     bool m_mute = false;
-    int m_playCount = 1;
     int m_borderColor = 0;
     int m_borderWidth = 0;
     int m_volume = 0;

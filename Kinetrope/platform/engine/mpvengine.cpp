@@ -82,6 +82,11 @@ void MpvEngine::applySettings()
     if (!m_videoOutput.isEmpty()) m_handle->setProperty(mpvprop::Vo, m_videoOutput);
     m_handle->setProperty(mpvprop::Volume, m_volume);
     m_handle->setProperty(mpvprop::Mute, m_mute);
+    applyBalanceFilter();
+}
+
+void MpvEngine::applyBalanceFilter()
+{
     m_handle->command({QStringLiteral("af"), QStringLiteral("remove"), QStringLiteral("@balance")});
     if (!m_balanceFilter.isEmpty())
         m_handle->command({QStringLiteral("af"), QStringLiteral("add"), m_balanceFilter});
@@ -104,16 +109,8 @@ void MpvEngine::fail(const QString &why, int result)
 
 double MpvEngine::position() const
 {
-    switch (m_state) {
-    case State::Idle:
-    case State::Loading:
-    case State::Failed:
-        return 0;
-    case State::Ended:
-        return m_autoRewind || !m_loaded ? 0 : m_duration;
-    default:
-        break;
-    }
+    if (!hasOpenFile()) return 0;
+    if (m_state == State::Ended) return m_autoRewind || !m_loaded ? 0 : m_duration;
     const double at = m_seekTarget ? *m_seekTarget : m_position;
     // While a file loops the engine briefly reports a little before 0.
     return std::clamp(at, 0.0, std::max(m_duration, 0.0));
@@ -215,8 +212,7 @@ void MpvEngine::stop()
 
 void MpvEngine::seek(double seconds)
 {
-    if (m_state == State::Idle || m_state == State::Loading || m_state == State::Failed || !isAvailable())
-        return;
+    if (!hasOpenFile() || !isAvailable()) return;
     const double target = std::clamp(seconds, 0.0, std::max(m_duration, 0.0));
     if (m_state == State::Ended && target < m_duration) setState(State::Paused);
     m_handle->command({QStringLiteral("seek"), QString::number(target, 'f', 3), QStringLiteral("absolute")});
@@ -255,9 +251,7 @@ void MpvEngine::setMute(bool mute)
 void MpvEngine::setBalanceFilter(const QString &filter)
 {
     m_balanceFilter = filter;
-    if (!isAvailable()) return;
-    m_handle->command({QStringLiteral("af"), QStringLiteral("remove"), QStringLiteral("@balance")});
-    if (!filter.isEmpty()) m_handle->command({QStringLiteral("af"), QStringLiteral("add"), filter});
+    if (isAvailable()) applyBalanceFilter();
 }
 
 void MpvEngine::setVideoOutput(const QString &vo)
@@ -315,7 +309,7 @@ void MpvEngine::onFileEnded(const QString &reason, int error)
         m_handle->command({QStringLiteral("stop")});
         fail(tr("Entrée refusée : « %1 » est une liste de lecture ; ouvrez-la comme liste")
                  .arg(QFileInfo(m_fileName).fileName()),
-             2);
+             refusedEntry);
     } else if (reason == QLatin1String("eof") && (m_state == State::Playing || m_state == State::Paused)) {
         // Without a kept-open end (a stream, for instance) the file is gone:
         // a later play opens it again.

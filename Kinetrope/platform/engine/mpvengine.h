@@ -29,6 +29,11 @@ class MpvEngine : public QObject {
     };
     Q_ENUM(State)
 
+    // What `ended` gives for an entry that is refused (a list the engine
+    // would open by itself), and what the player gives for one it refuses
+    // before the engine sees it: a file that could not be played.
+    static constexpr int refusedEntry = 2;
+
     explicit MpvEngine(QObject *parent = nullptr);
     ~MpvEngine() override;
 
@@ -40,12 +45,17 @@ class MpvEngine : public QObject {
     QString configuredVideoOutput() const;
 
     State state() const { return m_state; }
-    QString fileName() const { return m_fileName; }
+    // A file is open: neither Idle, Loading nor Failed.
+    bool hasOpenFile() const
+    {
+        return m_state != State::Idle && m_state != State::Loading && m_state != State::Failed;
+    }
     // Seconds from the start: where a pending seek goes, else the last
     // position the engine reported; 0 with nothing open; at the end of a
     // file, 0 when it rewinds and the duration when it does not.
     double position() const;
-    double duration() const { return m_duration; }
+    // Seconds, as the engine last reported; 0 with nothing open.
+    double duration() const { return hasOpenFile() ? m_duration : 0; }
     QSize videoSize() const { return m_videoSize; }
     QString title() const { return m_title; }
     QString failure() const { return m_failure; }
@@ -64,10 +74,11 @@ class MpvEngine : public QObject {
     // Nothing open any more.
     void close();
 
-    // Applied to every file: how many times it plays (0: without end),
-    // whether its end rewinds, sound level (libmpv's scale), mute, the
-    // balance filter (empty: none).
+    // Applied to every file: how many times it plays (0: without end; a
+    // negative count counts as 0), whether its end rewinds, sound level
+    // (libmpv's scale), mute, the balance filter (empty: none).
     void setPlayCount(int count);
+    int playCount() const { return m_playCount; }
     void setAutoRewind(bool rewind) { m_autoRewind = rewind; }
     void setVolume(double mpvVolume);
     void setMute(bool mute);
@@ -80,7 +91,8 @@ class MpvEngine : public QObject {
     void durationChanged(double seconds);
     void videoSizeChanged(QSize size);
     void titleChanged(const QString &title);
-    // The file has played to its end (0) or could not be played (non-zero).
+    // The file has played to its end (0) or could not be played (non-zero,
+    // refusedEntry for an entry refused).
     void ended(int result);
     // The engine was started again; the picture must attach to handle().
     void handleReplaced();
@@ -89,6 +101,7 @@ class MpvEngine : public QObject {
     bool ensureHandle();
     void connectHandle();
     void applySettings();
+    void applyBalanceFilter();
     void setState(State state);
     void fail(const QString &why, int result);
     void load(bool play);

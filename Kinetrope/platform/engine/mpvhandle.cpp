@@ -28,7 +28,7 @@ QVariant fromNode(const mpv_node &node)
     }
 }
 
-enum ObserveId : std::uint64_t { kTimePos = 1, kDuration, kPause, kEof, kIdle, kTitle, kWidth, kHeight };
+enum ObserveId : std::uint64_t { kTimePos = 1, kDuration, kEof, kTitle, kWidth, kHeight };
 
 // What the control relies on, whatever the user's configuration says: the
 // engine stays up between files and keeps a finished file open; nothing
@@ -87,9 +87,7 @@ MpvHandle::MpvHandle(QObject *parent) : QObject(parent)
         mpv_set_property_string(m_handle, name, value);
     mpv_observe_property(m_handle, kTimePos, mpvprop::TimePos, MPV_FORMAT_NODE);
     mpv_observe_property(m_handle, kDuration, mpvprop::Duration, MPV_FORMAT_NODE);
-    mpv_observe_property(m_handle, kPause, mpvprop::Pause, MPV_FORMAT_NODE);
     mpv_observe_property(m_handle, kEof, mpvprop::EofReached, MPV_FORMAT_NODE);
-    mpv_observe_property(m_handle, kIdle, mpvprop::IdleActive, MPV_FORMAT_NODE);
     mpv_observe_property(m_handle, kTitle, mpvprop::MediaTitle, MPV_FORMAT_NODE);
     mpv_observe_property(m_handle, kWidth, mpvprop::VideoWidth, MPV_FORMAT_NODE);
     mpv_observe_property(m_handle, kHeight, mpvprop::VideoHeight, MPV_FORMAT_NODE);
@@ -195,9 +193,7 @@ void MpvHandle::drainEvents()
                 [](MpvHandle &h, const QVariant &v) {
                     emit h.durationChanged(v.isValid() ? v.toDouble() : 0);
                 },
-                [](MpvHandle &h, const QVariant &v) { emit h.pauseChanged(v.toBool()); },
                 [](MpvHandle &h, const QVariant &v) { emit h.eofReachedChanged(v.toBool()); },
-                [](MpvHandle &h, const QVariant &v) { emit h.idleChanged(v.toBool()); },
                 [](MpvHandle &h, const QVariant &v) { emit h.titleChanged(v.toString()); },
                 [](MpvHandle &h, const QVariant &v) {
                     h.m_videoWidth = v.isValid() ? v.toInt() : 0;

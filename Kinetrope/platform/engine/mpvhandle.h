@@ -16,7 +16,6 @@ inline constexpr const char *TimePos = "time-pos";
 inline constexpr const char *Duration = "duration";
 inline constexpr const char *Pause = "pause";
 inline constexpr const char *EofReached = "eof-reached";
-inline constexpr const char *IdleActive = "idle-active";
 inline constexpr const char *MediaTitle = "media-title";
 inline constexpr const char *VideoWidth = "dwidth";
 inline constexpr const char *VideoHeight = "dheight";
@@ -49,9 +48,7 @@ class MpvHandle : public QObject {
   signals:
     void positionChanged(double seconds);
     void durationChanged(double seconds);
-    void pauseChanged(bool paused);
     void eofReachedChanged(bool reached);
-    void idleChanged(bool idle);
     void titleChanged(const QString &title);
     void videoSizeChanged(int width, int height);
     void fileStarted();
