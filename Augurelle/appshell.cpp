@@ -55,8 +55,17 @@ void AppShell::startChart(const QString &houseSystemName)
             },
             main);
         connect(m_chart, &Form2::skyOfTheDayStarted, main, &Form1::enterSkyOfTheDay);
+        connect(m_chart, &Form2::symbolismRequested, this, &AppShell::openSymbolism);
     }
     m_chart->StartChart(houseSystemName);
     m_chart->raise();
     m_chart->activateWindow();
+}
+
+void AppShell::openSymbolism()
+{
+    if (!m_symbolism) m_symbolism = new Form6(m_main.get());
+    m_symbolism->show();
+    m_symbolism->raise();
+    m_symbolism->activateWindow();
 }

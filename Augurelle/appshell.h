@@ -6,6 +6,7 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form5.h"
+#include "ui/form6.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,8 @@ class AppShell : public QObject {
     Form1 *mainWindow() const { return m_main.get(); }
     // The chart window while it is loaded.
     Form2 *chartWindow() const { return m_chart.data(); }
+    // The symbolism window while it is open.
+    Form6 *symbolismWindow() const { return m_symbolism.data(); }
     augurelle::StudyInput &input() { return m_input; }
 
     // The click on the title window: opens the main window, or brings the
@@ -34,6 +37,8 @@ class AppShell : public QObject {
     // A house system chosen: the chart window (loaded again at its start
     // place when it was closed) draws the chart of the current study.
     void startChart(const QString &houseSystemName);
+    // "Symbolique": the symbolism window, loaded again when it was closed.
+    void openSymbolism();
 
   signals:
     // The person files could not be opened: the program cannot go on.
@@ -47,4 +52,5 @@ class AppShell : public QObject {
     Form5 m_splash;
     std::unique_ptr<Form1> m_main;
     QPointer<Form2> m_chart;
+    QPointer<Form6> m_symbolism;
 };

@@ -2,6 +2,7 @@
 // person files; a click on it opens the main window.
 #include "appshell.h"
 #include "commands/personcommands.h"
+#include "commands/textescommand.h"
 #include "commands/themecommand.h"
 #include "platform/paintercanvas.h"
 #include "platform/personfileslock.h"
@@ -36,6 +37,8 @@ void printUsage(QTextStream &out)
            "       augurelle --liste               les personnes enregistrées\n"
            "       augurelle --ajouter [OPTIONS]   enregistre une personne (voir augurelle --ajouter "
            "--help)\n"
+           "       augurelle --textes              tous les textes d'interprétation (voir augurelle "
+           "--textes --help)\n"
            "\n"
            "Ouvre Augurelle dans le dossier courant, qui garde les fiches des personnes\n"
            "(« Augurel.don » et « Augurel.ret », créées au besoin). Les éphémérides\n"
@@ -71,6 +74,10 @@ int main(int argc, char **argv)
     if (argc > 1 && !std::strcmp(argv[1], "--liste")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return augurelle::RunListCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
+    }
+    if (argc > 1 && !std::strcmp(argv[1], "--textes")) {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        return augurelle::RunTextesCommand(arguments, std::cout, std::cerr);
     }
     if (argc > 1 && !std::strcmp(argv[1], "--ajouter")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);

@@ -4,11 +4,14 @@
 // chart image saved as PNG, SVG and PDF.
 #include "appshell.h"
 #include "records/examplepersons.h"
+#include "interpretation/interpretation.h"
 #include "ui/form2.h"
+#include "ui/form6.h"
 #include "windowtestkit.h"
 
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -335,12 +338,181 @@ class ChartWindowTests : public QObject {
                                     static_cast<QWidget *>(c9)})
                 QCOMPARE(widget->isVisible(), !c.hidden.contains(widget));
         }
-        // A right-button press on the interpretation asks for more, and leaves it open.
+        // A right-button press on any text of Text2 opens the further examples.
         showAll();
-        QSignalSpy more(&w, &Form2::moreExamplesRequested);
+        c9->hide();
         QTest::mousePress(t2->viewport(), Qt::RightButton);
-        QCOMPARE(more.size(), 1);
+        QVERIFY(!t2->isVisible());
+        QVERIFY(t3->isVisible());
+        QVERIFY(c9->isVisible());
+    }
+
+    void themeAndHousesTextsOfTheChartOverTheWheel()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart && chart->chart());
+        auto *t2 = child<QTextEdit>(chart, "Text2");
+        auto *c6 = child<QPushButton>(chart, "Command6");
+
+        QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton);
         QVERIFY(t2->isVisible());
+        QCOMPARE(t2->geometry(), QRect(10, 10, 490, 490));
+        const QString theme = QString::fromStdString(ThemeText(*chart->chart()));
+        QCOMPARE(chart->boxText(2), theme);
+        QVERIFY(theme.startsWith(QStringLiteral("LES POISSONS")));
+        QCOMPARE(t2->toPlainText(), QString(theme).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QVERIFY(c6->isVisible());
+        // "THEME" again: the same text, not appended.
+        QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton);
+        QCOMPARE(chart->boxText(2), theme);
+
+        QTest::mouseClick(c6, Qt::LeftButton);
+        QCOMPARE(chart->boxText(2), QString::fromStdString(HousesAndAspectsText(*chart->chart())));
+        QCOMPARE(t2->geometry(), QRect(10, 10, 490, 490));
+        QVERIFY(chart->boxText(2).contains(QStringLiteral(" ***    LES   ASPECTS    ***")));
+        // A click closes the text and its button.
+        QTest::mouseClick(t2->viewport(), Qt::LeftButton);
+        QVERIFY(!t2->isVisible());
+        QVERIFY(!c6->isVisible());
+    }
+
+    void guidePagesFollowTheButtonsCaption()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        auto *t2 = child<QTextEdit>(chart, "Text2");
+        auto *t3 = child<QTextEdit>(chart, "Text3");
+        auto *t4 = child<QTextEdit>(chart, "Text4");
+        auto *c6 = child<QPushButton>(chart, "Command6");
+        auto *c9 = child<QPushButton>(chart, "Command9");
+        const QRect overWheel(10, 10, 490, 490);
+        auto shown = [&] {
+            QStringList names;
+            for (QWidget *w : {static_cast<QWidget *>(t2), static_cast<QWidget *>(t3),
+                               static_cast<QWidget *>(t4), static_cast<QWidget *>(c6),
+                               static_cast<QWidget *>(c9)})
+                if (w->isVisible()) names << w->objectName();
+            return names.join(QLatin1Char(' '));
+        };
+        const QString page1 = QString::fromStdString(GuidePage());
+        const QString page2 = QString::fromStdString(MoreExamplesPage());
+        const QString essay = QString::fromStdString(SynthesisEssay());
+        const QString notes = QString::fromStdString(FortuneNotes());
+
+        QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton); // THEME first
+        QTest::mouseClick(child<QPushButton>(chart, "Command8"), Qt::LeftButton);
+        QCOMPARE(shown(), QStringLiteral("Text2"));
+        QCOMPARE(chart->boxText(2), page1);
+        QCOMPARE(t2->geometry(), overWheel);
+
+        QTest::mousePress(t2->viewport(), Qt::RightButton);
+        QCOMPARE(shown(), QStringLiteral("Text3 Command9"));
+        QCOMPARE(chart->boxText(3), page2);
+        QCOMPARE(t3->geometry(), overWheel);
+        QCOMPARE(c9->pos(), QPoint(400, 500));
+        QCOMPARE(c9->text(), QStringLiteral("Synthèse"));
+
+        struct Step {
+            const char *shown;
+            int box;
+            const QString &text;
+            const char *caption;
+        };
+        const Step steps[] = {
+            {"Text3 Command9", 3, essay, "Suite"},
+            {"Text3 Text4 Command9", 4, notes, "Précédent"},
+            {"Text3 Command9", 3, essay, "Suite"},
+            {"Text3 Text4 Command9", 4, notes, "Précédent"},
+        };
+        for (const Step &step : steps) {
+            QTest::mouseClick(c9, Qt::LeftButton);
+            QCOMPARE(shown(), QString::fromLatin1(step.shown));
+            QCOMPARE(chart->boxText(step.box), step.text);
+            QCOMPARE(c9->text(), QString::fromUtf8(step.caption));
+        }
+        QCOMPARE(t4->geometry(), overWheel);
+
+        // Closing keeps the caption; the next time the button goes on from it.
+        QTest::mouseClick(t4->viewport(), Qt::LeftButton);
+        QCOMPARE(shown(), QString());
+        QTest::mouseClick(child<QPushButton>(chart, "Command8"), Qt::LeftButton);
+        QCOMPARE(chart->boxText(2), page1);
+        QTest::mousePress(t2->viewport(), Qt::RightButton);
+        QCOMPARE(c9->text(), QStringLiteral("Précédent"));
+        QTest::mouseClick(c9, Qt::LeftButton);
+        QCOMPARE(chart->boxText(3), essay);
+        QCOMPARE(c9->text(), QStringLiteral("Suite"));
+    }
+
+    void symbolismWindowShowsThePictureThenItsTexts()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        QTest::mouseClick(child<QPushButton>(chart, "Command7"), Qt::LeftButton);
+        QPointer<Form6> w = shell.symbolismWindow();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Form6"));
+        QCOMPARE(w->size(), QSize(573, 600));
+        QCOMPARE(w->pos(), QPoint(66, 6));
+        QLabel *image = w->image();
+        QVERIFY(image->isVisible());
+        QCOMPARE(image->geometry(), QRect(3, 3, 566, 533));
+        QVERIFY(!w->text()->isVisible());
+        // The picture is drawn: many colours, not a blank frame.
+        const QImage picture = image->pixmap().toImage();
+        QCOMPARE(picture.size(), image->contentsRect().size());
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 7)
+            for (int x = 0; x < picture.width(); x += 7)
+                colours.insert(picture.pixel(x, y));
+        QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+
+        struct Button {
+            const char *name;
+            const char *caption;
+            QRect place;
+        };
+        const Button buttons[] = {{"Command1", "Planètes", {24, 544, 117, 25}},
+                                  {"Command2", "Maisons", {184, 544, 105, 25}},
+                                  {"Command3", "Fermer", {444, 544, 65, 25}}};
+        for (const Button &b : buttons) {
+            auto *button = child<QPushButton>(w.data(), b.name);
+            QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+            QCOMPARE(button->geometry(), b.place);
+        }
+
+        QTest::mouseClick(w->commandButton(1), Qt::LeftButton);
+        QVERIFY(!image->isVisible());
+        QVERIFY(w->text()->isVisible());
+        QCOMPARE(w->text()->geometry(), QRect(3, 32, 533, 500));
+        QCOMPARE(w->builtText(), QString::fromStdString(PlanetsSymbolismText()));
+        // "Maisons" rebuilds the text from the start; the picture stays away.
+        QTest::mouseClick(w->commandButton(2), Qt::LeftButton);
+        QCOMPARE(w->builtText(), QString::fromStdString(HousesMeaningText()));
+        QVERIFY(!w->builtText().contains(QStringLiteral("Les Planètes")));
+        QVERIFY(!image->isVisible());
+
+        // Closed, it is unloaded; opened again, the picture is back.
+        QTest::mouseClick(w->commandButton(3), Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QTest::mouseClick(child<QPushButton>(chart, "Command7"), Qt::LeftButton);
+        w = shell.symbolismWindow();
+        QVERIFY(w);
+        QVERIFY(w->image()->isVisible());
+        QVERIFY(!w->text()->isVisible());
     }
 
     void refusedChartIsSaidInTheWindow()

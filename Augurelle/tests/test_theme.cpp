@@ -2,6 +2,8 @@
 // charts pinned by golden files, and "augurelle --theme" run as a user runs
 // it, giving the library's values.
 #include "astro/chart.h"
+#include "commands/textescommand.h"
+#include "interpretation/interpretation.h"
 #include "chartfixtures.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
@@ -17,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 using namespace augurelle;
@@ -282,4 +286,111 @@ TEST(PersonCommands, ListShowsTheStoredPersonsAsTheFieldsDo)
     const std::string help = run(cd + "--help");
     EXPECT_NE(help.find("augurelle --liste"), std::string::npos) << help;
     EXPECT_NE(help.find("augurelle --ajouter"), std::string::npos) << help;
+}
+
+TEST(Interpretation, CommandLinePrintsBothTextsOfTheChart)
+{
+    const TempFolder empty("augurelle-interpretation");
+    const std::string here =
+        "cd '" + empty.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --theme ";
+    const std::string marie = "--nom Dupont --prenom Marie --latitude 48,52 --longitude -2,20 --date 12/03/1950 "
+                              "--heure 14,30 ";
+    const ShippedFiles files = shippedFiles();
+    const StudyInput input = person(kMarie);
+
+    struct Case {
+        const char *options;
+        std::optional<std::string> sky;
+    };
+    const Case cases[] = {{"--interpretation", std::nullopt},
+                          {"--maisons campanus --ciel-du-jour 14/07/2001 --interpretation", "14/07/2001"}};
+    for (const Case &c : cases) {
+        std::optional<SkyDate> sky;
+        if (c.sky) sky = skyEphemerisDay(*c.sky);
+        const ChartResult chart =
+            ComputeRequestedChart(input, c.sky ? "Campanus" : "Placidus", files.ephemeris(), sky);
+        ASSERT_TRUE(chart.ok());
+        const std::string expected =
+            ThemeText(chart.state) + "\r\n\r\n" + HousesAndAspectsText(chart.state) + "\r\n";
+        EXPECT_EQ(run(here + marie + c.options), expected) << c.options;
+        // The portrait stays Marie's own (Poissons), whatever the sky's Sun.
+        EXPECT_EQ(expected.rfind("LES POISSONS", 0), 0u) << c.options;
+        EXPECT_EQ(expected.find("SOLEIL\r\nDans Le Cancer\r\n") != std::string::npos, c.sky.has_value());
+    }
+    // No JSON form of a text.
+    const std::string both = run(here + marie + "--interpretation --json 2>&1; echo \" status=$?\"");
+    EXPECT_NE(both.find("--interpretation et --json"), std::string::npos) << both;
+    EXPECT_NE(both.find("status=2"), std::string::npos) << both;
+}
+
+TEST(Interpretation, TextesListsEveryTableSpelledRight)
+{
+    const std::string listing = run("'" + std::string(AUGURELLE_EXECUTABLE) + "' --textes; echo \"status=$?\"");
+    const std::string status = "status=0\n";
+    ASSERT_GE(listing.size(), status.size());
+    EXPECT_EQ(listing.substr(listing.size() - status.size()), status);
+    const std::string text = listing.substr(0, listing.size() - status.size());
+    EXPECT_EQ(text, ContentListing());
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.rfind("## SignPortraits Bélier\n LE BELIER\n", 0), 0u);
+
+    // Every heading names a table, in the designed order, and a key.
+    const std::vector<std::string> order = {"SignPortraits", "BodyGeneralInSigns", "BodyInSign",
+                                            "BodyGeneralInHouses", "BodyInHouse", "PairTexts",
+                                            "Guide", "Symbolism"};
+    std::map<std::string, int> entries;
+    std::size_t last = 0;
+    std::istringstream lines(text);
+    std::string line, prose;
+    while (std::getline(lines, line)) {
+        if (line.rfind("## ", 0) != 0) {
+            prose += line + '\n';
+            continue;
+        }
+        const auto blank = line.find(' ', 3);
+        ASSERT_NE(blank, std::string::npos) << line;
+        const std::string table = line.substr(3, blank - 3);
+        const auto at = std::find(order.begin(), order.end(), table);
+        ASSERT_NE(at, order.end()) << line;
+        const std::size_t index = static_cast<std::size_t>(at - order.begin());
+        EXPECT_GE(index, last) << line;
+        last = index;
+        ++entries[table];
+    }
+    const std::map<std::string, int> counts = {
+        {"SignPortraits", 12}, {"BodyGeneralInSigns", 8}, {"BodyInSign", 108}, {"BodyGeneralInHouses", 10},
+        {"BodyInHouse", 120},  {"PairTexts", 132},        {"Guide", 4},        {"Symbolism", 2}};
+    EXPECT_EQ(entries, counts);
+    for (const char *heading : {"## PairTexts MARS-SATURNE D\nD", "## BodyInSign MERCURE Bélier\n",
+                                "## BodyInHouse SOLEIL I\n", "## Guide 1\n                  * * *  I N T",
+                                "## Guide 4\n    La Fortune:\n", "## Symbolism Planetes\n\nLes Planètes\n",
+                                "## Symbolism Maisons\n\n LES  MAISONS\n"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+
+    // French spelling: hunspell knows all but a few words; the proper names
+    // and the technical words it lacks are listed beside the tests.
+    const TempFolder folder("augurelle-spelling");
+    folder.write("prose.txt", prose);
+    const std::string check = "hunspell -d fr_FR -l -p '" + std::string(AUGURELLE_TEST_DATA) +
+                              "/noms-propres.txt' < '" + (folder / "prose.txt").string() + "'";
+    const std::string have = run("command -v hunspell >/dev/null && hunspell -D </dev/null 2>&1 | grep -c fr_FR");
+    ASSERT_NE(have.find_first_of("123456789"), std::string::npos)
+        << "hunspell and its French dictionary are needed (scripts/setup installs them)";
+    std::istringstream unknown(run(check));
+    std::vector<std::string> words;
+    for (std::string word; unknown >> word;)
+        words.push_back(word);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < prose.size();) {
+        while (i < prose.size() && std::isspace(static_cast<unsigned char>(prose[i])))
+            ++i;
+        if (i < prose.size()) ++total;
+        while (i < prose.size() && !std::isspace(static_cast<unsigned char>(prose[i])))
+            ++i;
+    }
+    ASSERT_GT(total, 40000u);
+    std::string list;
+    for (const std::string &word : words)
+        list += word + ' ';
+    EXPECT_LT(static_cast<double>(words.size()), 0.005 * static_cast<double>(total)) << list;
 }

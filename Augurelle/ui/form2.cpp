@@ -108,11 +108,11 @@ void Form2::buildControls()
     connect(m_command[2], &QPushButton::clicked, this, &Form2::StartSkyOfTheDay);
     connect(m_command[3], &QPushButton::clicked, this, &Form2::PrintChartWindow);
     connect(m_command[4], &QPushButton::clicked, this, &Form2::ShowDataPanel);
-    connect(m_command[5], &QPushButton::clicked, this, &Form2::themeRequested);
-    connect(m_command[6], &QPushButton::clicked, this, &Form2::housesAndAspectsRequested);
+    connect(m_command[5], &QPushButton::clicked, this, &Form2::ShowThemeText);
+    connect(m_command[6], &QPushButton::clicked, this, &Form2::ShowHousesAndAspectsText);
     connect(m_command[7], &QPushButton::clicked, this, &Form2::symbolismRequested);
-    connect(m_command[8], &QPushButton::clicked, this, &Form2::interpretationRequested);
-    connect(m_command[9], &QPushButton::clicked, this, &Form2::synthesisRequested);
+    connect(m_command[8], &QPushButton::clicked, this, &Form2::ShowGuidePage);
+    connect(m_command[9], &QPushButton::clicked, this, &Form2::ShowSynthesisStep);
 
     const QColor interpretation(255, 224, 192);
     const TextRow texts[] = {
@@ -155,7 +155,7 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
     const auto *press = static_cast<QMouseEvent *>(event);
     auto viewportOf = [this](int n) { return m_text[n]->viewport(); };
     if (watched == viewportOf(2) && press->button() == Qt::RightButton) {
-        emit moreExamplesRequested();
+        Suite();
         return true;
     }
     if (press->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);

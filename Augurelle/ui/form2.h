@@ -48,6 +48,24 @@ class Form2 : public QWidget {
     // "Enregistrer l'image...": asks for a file name, writes PNG, SVG or PDF.
     void SaveChartImage();
 
+    // The interpretation texts, each in its text box over the wheel.
+    // "THEME": the sign portrait and the bodies in their signs (Text2).
+    void ShowThemeText();
+    // "Suite : Planètes et Maisons , Aspects" (Text2).
+    void ShowHousesAndAspectsText();
+    // "Interprétation": the guide's first page (Text2).
+    void ShowGuidePage();
+    // A right-button press on Text2: the further examples (Text3), and
+    // Command9 to go on.
+    void Suite();
+    // Command9, by its caption: "Synthèse" the essay, "Suite" the notes,
+    // "Précédent" the essay again.
+    void ShowSynthesisStep();
+    // The notes on fortune, success and love (Text4).
+    void Suite1();
+    // A text box's text as built, with CR LF line breaks.
+    QString boxText(int number) const;
+
     // The kept image, and what is drawn in it since the last clear.
     const QImage &image() const { return m_image; }
     const std::vector<augurelle::DrawOp> &drawnOps() const;
@@ -67,14 +85,8 @@ class Form2 : public QWidget {
   signals:
     // The sky of the day has started: the main window changes its buttons.
     void skyOfTheDayStarted();
-    // The interpretation buttons, for the windows and texts that answer them.
-    void themeRequested();
-    void housesAndAspectsRequested();
+    // "Symbolique": the symbolism window is the composition root's.
     void symbolismRequested();
-    void interpretationRequested();
-    void synthesisRequested();
-    // A right-button press on the interpretation text.
-    void moreExamplesRequested();
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -84,6 +96,9 @@ class Form2 : public QWidget {
   private:
     void buildControls();
     void printHeader();
+    // Places a text box over the wheel and gives it a text.
+    void showOverWheel(int number, const QString &text);
+    void setBoxText(int number, const QString &text);
     QString proposedFileName(const QString &suffix) const;
 
     const augurelle::StudyInput &m_input;
@@ -104,5 +119,6 @@ class Form2 : public QWidget {
 
     QPushButton *m_command[10] = {};
     QTextEdit *m_text[5] = {};
+    QString m_boxText[5]; // as built, with CR LF
     QFont m_panelFont; // Text1's own font, before any fitting
 };

@@ -3,6 +3,7 @@
 #include "astro/chart.h"
 #include "chart/wheel.h"
 #include "commands/commandline.h"
+#include "interpretation/interpretation.h"
 #include "records/personfiles.h"
 #include "study/studyinput.h"
 
@@ -103,7 +104,7 @@ std::string ThemeCommandHelp()
 {
     return "Utilisation : augurelle --theme [PERSONNE] [--maisons MÉTHODE] [--ciel-du-jour JJ/MM/AAAA] "
            "[--json]\n"
-           "                         [--png FICHIER] [--svg FICHIER] [--pdf FICHIER]\n"
+           "                         [--interpretation] [--png FICHIER] [--svg FICHIER] [--pdf FICHIER]\n"
            "\n"
            "Calcule un thème astral sans ouvrir de fenêtre et affiche les « Données\n"
            "Astronomiques » telles que la fenêtre du thème les montre.\n"
@@ -120,6 +121,9 @@ std::string ThemeCommandHelp()
            "  --maisons MÉTHODE    Placidus (par défaut), Campanus, Regiomontanus ou Ancienne\n"
            "  --ciel-du-jour DATE  les astres de ce jour à 12 h dans les maisons de la personne\n"
            "  --json               toutes les valeurs calculées (radians), en JSON\n"
+           "  --interpretation     affiche à la place les textes d'interprétation : celui du\n"
+           "                       bouton « THEME » puis celui de « Suite : Planètes et\n"
+           "                       Maisons , Aspects » (fins de ligne CR LF, comme la fenêtre)\n"
            "  --png FICHIER        écrit aussi l'image du thème (la roue et l'en-tête de la\n"
            "  --svg FICHIER        fenêtre du thème) en PNG, en SVG ou en PDF ; plusieurs\n"
            "  --pdf FICHIER        de ces options peuvent se suivre\n"
@@ -169,11 +173,17 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
 {
     const auto line = ParseCommandLine(
         arguments, PersonOptionsAnd({"--personne", "--maisons", "--ciel-du-jour", "--png", "--svg", "--pdf"}),
-        {"--json"}, err, ThemeCommandHelp());
+        {"--json", "--interpretation"}, err, ThemeCommandHelp());
     if (!line) return 2;
     if (line->help) {
         out << ThemeCommandHelp();
         return 0;
+    }
+    const bool interpretation = line->flags.count("--interpretation") != 0;
+    if (interpretation && line->flags.count("--json")) {
+        err << "augurelle : --interpretation et --json ne vont pas ensemble (le texte d'interprétation "
+               "n'a pas de forme JSON)\n";
+        return 2;
     }
 
     std::string houseSystem = line->has("--maisons") ? line->value("--maisons") : "Placidus";
@@ -246,7 +256,9 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
             return 1;
         }
     }
-    if (line->flags.count("--json"))
+    if (interpretation)
+        out << ThemeText(chart.state) << "\r\n\r\n" << HousesAndAspectsText(chart.state) << "\r\n";
+    else if (line->flags.count("--json"))
         out << json(chart, houseSystem, sky ? std::optional<double>(sky->ephemerisDay) : std::nullopt);
     else
         out << DataPanelText(chart.state, decimalSeparator) << "\r\n";

@@ -1,0 +1,98 @@
+// The chart window's interpretation texts: the core builds them, the
+// window shows them in its text boxes over the wheel.
+#include "ui/form2.h"
+
+#include "interpretation/interpretation.h"
+
+#include <QPushButton>
+#include <QTextEdit>
+
+using namespace augurelle;
+
+namespace {
+
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+const QString kNoChart = QStringLiteral("Aucun thème n'est calculé : choisissez d'abord un système de maisons "
+                                        "dans la fenêtre principale.");
+
+} // namespace
+
+QString Form2::boxText(int number) const
+{
+    return number >= 1 && number <= 4 ? m_boxText[number] : QString();
+}
+
+void Form2::setBoxText(int number, const QString &text)
+{
+    m_boxText[number] = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_text[number]->setPlainText(shown);
+}
+
+void Form2::showOverWheel(int number, const QString &text)
+{
+    QTextEdit *box = m_text[number];
+    box->setGeometry(10, 10, 490, 490);
+    setBoxText(number, text);
+    box->show();
+    box->raise();
+}
+
+void Form2::ShowThemeText()
+{
+    QString text = m_hasChart ? q(ThemeText(m_state, m_boxText[2].toStdString())) : kNoChart;
+    if (!m_hasChart && !m_refusal.isEmpty()) text += QStringLiteral("\r\n\r\n") + m_refusal;
+    showOverWheel(2, text);
+    if (m_hasChart) m_command[6]->show();
+}
+
+void Form2::ShowHousesAndAspectsText()
+{
+    if (!m_hasChart) return; // the button only shows with a chart's text
+    showOverWheel(2, q(HousesAndAspectsText(m_state)));
+}
+
+void Form2::ShowGuidePage()
+{
+    m_text[3]->hide();
+    m_command[6]->hide();
+    showOverWheel(2, q(GuidePage()));
+}
+
+void Form2::Suite()
+{
+    m_text[2]->hide();
+    showOverWheel(3, q(MoreExamplesPage()));
+    m_command[9]->move(400, 500);
+    m_command[9]->show();
+    m_command[9]->raise();
+}
+
+void Form2::ShowSynthesisStep()
+{
+    QPushButton *button = m_command[9];
+    const QString caption = button->text();
+    if (caption == QStringLiteral("Suite")) {
+        showOverWheel(4, QString());
+        Suite1();
+        button->setText(QStringLiteral("Précédent"));
+        return;
+    }
+    if (caption == QStringLiteral("Précédent")) {
+        m_text[4]->hide();
+        m_text[3]->show();
+        button->setText(QStringLiteral("Suite"));
+    }
+    setBoxText(3, q(SynthesisEssay()));
+    button->setText(QStringLiteral("Suite"));
+}
+
+void Form2::Suite1()
+{
+    setBoxText(4, q(FortuneNotes()));
+}
