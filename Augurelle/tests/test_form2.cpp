@@ -10,7 +10,10 @@
 #include "windowtestkit.h"
 
 #include <QFile>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -413,7 +416,20 @@ class ChartWindowTests : public QObject {
         QCOMPARE(chart->boxText(2), page1);
         QCOMPARE(t2->geometry(), overWheel);
 
+        // The press opens the further examples and no menu: the context
+        // menu event the system sends with it is the text's own.
+        bool menuShown = false;
+        QTimer::singleShot(0, chart, [&] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                menuShown = true;
+                popup->close();
+            }
+        });
         QTest::mousePress(t2->viewport(), Qt::RightButton);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 20), t2->viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(t2->viewport(), &menuEvent);
+        QCoreApplication::processEvents();
+        QVERIFY(!menuShown);
         QCOMPARE(shown(), QStringLiteral("Text3 Command9"));
         QCOMPARE(chart->boxText(3), page2);
         QCOMPARE(t3->geometry(), overWheel);

@@ -56,8 +56,8 @@ ChartState chartAt(const std::array<double, 12> &degrees, const std::array<const
 // Sun 75° (Gémeaux) with the ascendant 80° on it, Mars 200° square Saturn
 // 290°, the Moon 100° (Cancer).
 const std::array<double, 12> kKnownChart = {75, 40, 140, 200, 250, 290, 325, 5, 225, 100, 80, 340};
-const std::array<const char *, 12> kKnownHouses = {"XII", "XI", "II", "IV", "V", "VII",
-                                                   "VIII", "X", "V", "I", "I", "X"};
+const std::array<const char *, 12> kKnownHouses = {"XII",  "XI", "II", "IV", "V", "VII",
+                                                   "VIII", "X",  "V",  "I",  "I", "X"};
 
 std::vector<std::string> signKeys(const std::vector<std::string> &bodies)
 {
@@ -71,9 +71,9 @@ std::vector<std::string> signKeys(const std::vector<std::string> &bodies)
 std::vector<std::string> houseKeys()
 {
     std::vector<std::string> keys;
-    for (const char *body : kBodyNames)
+    for (std::size_t body = 0; body < 10; ++body)
         for (const char *house : kHouseNumerals)
-            keys.push_back(std::string(body) + " " + house);
+            keys.push_back(std::string(kPointNames[body]) + " " + house);
     return keys;
 }
 
@@ -82,7 +82,7 @@ std::vector<std::string> pairKeys()
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < 10; ++i)
         for (std::size_t j = i + 1; j < 10; ++j)
-            keys.push_back(std::string(kBodyNames[i]) + "-" + kBodyNames[j]);
+            keys.push_back(std::string(kPointNames[i]) + "-" + kPointNames[j]);
     return keys;
 }
 
@@ -115,7 +115,8 @@ TEST(TextTable, ReadsPassagesAndSaysWhatIsWrong)
     std::vector<std::string> faults;
     const TextTable table = TextTable::Parse(source, &faults);
     ASSERT_EQ(keysOf(table), (std::vector<std::string>{"MARS Capricorne", "EMPTY"}));
-    EXPECT_EQ(table["MARS Capricorne"], "First line.\r\n   Indented second line.\r\n\r\nAfter an empty line.");
+    EXPECT_EQ(table["MARS Capricorne"],
+              "First line.\r\n   Indented second line.\r\n\r\nAfter an empty line.");
     EXPECT_EQ(table.entries()[0].line, 3);
     EXPECT_EQ(table.find("MARS"), nullptr);
     EXPECT_EQ(table["nothing"], "");
@@ -145,8 +146,16 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
                             "Synthese", "Synthese Caractere", "Synthese Intelligence", "Synthese Sentiments",
                             "Synthese Vocation", "Synthese Sante", "Fortune", "Reussite", "Amour"})
         guide.push_back(key);
-    std::vector<std::string> symbolism = {"SOLEIL",  "LUNE",    "MERCURE", "VENUS",  "MARS",
-                                          "JUPITER", "SATURNE", "URANUS",  "NEPTUNE", "PLUTON",
+    std::vector<std::string> symbolism = {"SOLEIL",
+                                          "LUNE",
+                                          "MERCURE",
+                                          "VENUS",
+                                          "MARS",
+                                          "JUPITER",
+                                          "SATURNE",
+                                          "URANUS",
+                                          "NEPTUNE",
+                                          "PLUTON",
                                           "Maisons explication"};
     for (const char *house : kHouseNumerals)
         symbolism.push_back(std::string("Maison ") + house);
@@ -157,7 +166,7 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
          {"MERCURE", "VENUS", "MARS", "JUPITER", "SATURNE", "URANUS", "PLUTON", "LUNE"}},
         {ContentTable::BodyInSign,
          signKeys({"MERCURE", "VENUS", "MARS", "JUPITER", "SATURNE", "URANUS", "NEPTUNE", "PLUTON", "LUNE"})},
-        {ContentTable::BodyGeneralInHouses, {kBodyNames.begin(), kBodyNames.end()}},
+        {ContentTable::BodyGeneralInHouses, {kPointNames.begin(), kPointNames.begin() + 10}},
         {ContentTable::BodyInHouse, houseKeys()},
         {ContentTable::PairTexts, pairs},
         {ContentTable::Guide, guide},
@@ -183,7 +192,8 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
             EXPECT_FALSE(startsWith(entry.text, kBreak)) << where;
             EXPECT_EQ(entry.text.find('\n' + std::string("## ")), std::string::npos) << where;
             for (const std::string &line : SplitCrLf(entry.text))
-                EXPECT_TRUE(line.empty() || line.back() != ' ') << where << ": a blank ends « " << line << " »";
+                EXPECT_TRUE(line.empty() || line.back() != ' ')
+                    << where << ": a blank ends « " << line << " »";
             const auto [at, fresh] = seen.emplace(entry.text, where);
             EXPECT_TRUE(fresh) << where << " repeats " << at->second;
         }
@@ -194,10 +204,11 @@ TEST(ContentTables, PassagesHaveTheirDesignedShapes)
 {
     // Portraits: the title, the four sections in order, the two types of
     // the signs that have them, the case studies last.
-    const std::array<const char *, 12> titles = {" LE BELIER",   " LE TAUREAU",  " LES GEMEAUX",  "LE CANCER",
-                                                 "LE LION",      "LA VIERGE",    "LA BALANCE",    "LE SCORPION",
-                                                 "LE SAGITTAIRE", "LE CAPRICORNE", "LE VERSEAU", "LES POISSONS"};
-    const std::set<std::string> twoTypes = {"Gémeaux", "Lion", "Scorpion", "Sagittaire", "Capricorne", "Poissons"};
+    const std::array<const char *, 12> titles = {
+        " LE BELIER", " LE TAUREAU", " LES GEMEAUX",  "LE CANCER",     "LE LION",    "LA VIERGE",
+        "LA BALANCE", "LE SCORPION", "LE SAGITTAIRE", "LE CAPRICORNE", "LE VERSEAU", "LES POISSONS"};
+    const std::set<std::string> twoTypes = {"Gémeaux",    "Lion",       "Scorpion",
+                                            "Sagittaire", "Capricorne", "Poissons"};
     for (std::size_t s = 0; s < 12; ++s) {
         const std::string sign = kSignNames[s];
         const std::vector<std::string> lines = SplitCrLf(Content(ContentTable::SignPortraits)[sign]);
@@ -211,9 +222,10 @@ TEST(ContentTables, PassagesHaveTheirDesignedShapes)
             at = static_cast<std::size_t>(found - lines.begin());
         }
         const std::string a = sign == "Lion" ? "a> " : "a) ", b = sign == "Lion" ? "b> " : "b) ";
-        const int typeLines = static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
-            return startsWith(l, a) || startsWith(l, b);
-        }));
+        const int typeLines =
+            static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
+                return startsWith(l, a) || startsWith(l, b);
+            }));
         EXPECT_EQ(typeLines, twoTypes.count(sign) ? 2 : 0) << sign;
         EXPECT_TRUE(startsWith(lines.back(), "   Cas d'études   :   ")) << sign;
         EXPECT_GT(lines.back().size(), std::string("   Cas d'études   :   ").size() + 10) << sign;
@@ -241,11 +253,24 @@ TEST(ContentTables, PassagesHaveTheirDesignedShapes)
     // Symbolism: the Sun's seventeen labels in order, the others a subset in
     // the same order (the outer planets with "Psychologie" after the
     // psychological functions), twelve house lines naming their domain.
-    const std::vector<std::string> labels = {
-        "Analogies astronomiques", "Elément", "Age de la vie", "Principe général", "Tempérament",
-        "Fonctions physiologiques", "Physiopathologie", "Caractérologie", "Fonctions psychologiques",
-        "Psychologie", "Psychopathologie", "Morphologie", "Professions", "Arts", "Destinée", "Personnages",
-        "Social", "Cas historiques"};
+    const std::vector<std::string> labels = {"Analogies astronomiques",
+                                             "Elément",
+                                             "Age de la vie",
+                                             "Principe général",
+                                             "Tempérament",
+                                             "Fonctions physiologiques",
+                                             "Physiopathologie",
+                                             "Caractérologie",
+                                             "Fonctions psychologiques",
+                                             "Psychologie",
+                                             "Psychopathologie",
+                                             "Morphologie",
+                                             "Professions",
+                                             "Arts",
+                                             "Destinée",
+                                             "Personnages",
+                                             "Social",
+                                             "Cas historiques"};
     const TextTable &symbolism = Content(ContentTable::Symbolism);
     for (const char *body : {"SOLEIL", "LUNE", "MERCURE", "VENUS", "MARS", "JUPITER", "SATURNE", "URANUS",
                              "NEPTUNE", "PLUTON"}) {
@@ -260,20 +285,28 @@ TEST(ContentTables, PassagesHaveTheirDesignedShapes)
         EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) &&
                     std::adjacent_find(order.begin(), order.end()) == order.end())
             << body << ": labels out of order or given twice";
-        const bool outer = std::string(body) == "URANUS" || body == std::string("NEPTUNE") ||
-                           body == std::string("PLUTON");
+        const bool outer =
+            std::string(body) == "URANUS" || body == std::string("NEPTUNE") || body == std::string("PLUTON");
         EXPECT_EQ(std::count(order.begin(), order.end(), 9u), outer ? 1 : 0) << body << ": Psychologie";
         EXPECT_GE(order.size(), std::string(body) == "SOLEIL" ? 17u : 10u) << body;
     }
     EXPECT_EQ(SplitCrLf(symbolism["Maisons explication"]).size(), 2u);
-    const std::array<const char *, 12> domains = {
-        "le monde du Moi",     "le monde de l'avoir", "le monde des contacts immédiats",
-        "le monde familial",   "le monde créatif",    "le monde domestique",
-        "le monde du complémentaire ou de l'opposé", "le monde des crises",
-        "le monde du lointain", "le monde social",    "le monde des affinités", "le monde de l'épreuve"};
+    const std::array<const char *, 12> domains = {"le monde du Moi",
+                                                  "le monde de l'avoir",
+                                                  "le monde des contacts immédiats",
+                                                  "le monde familial",
+                                                  "le monde créatif",
+                                                  "le monde domestique",
+                                                  "le monde du complémentaire ou de l'opposé",
+                                                  "le monde des crises",
+                                                  "le monde du lointain",
+                                                  "le monde social",
+                                                  "le monde des affinités",
+                                                  "le monde de l'épreuve"};
     for (std::size_t h = 0; h < 12; ++h) {
         const std::string line = symbolism[std::string("Maison ") + kHouseNumerals[h]];
-        EXPECT_TRUE(startsWith(line, std::string("Maison ") + kHouseNumerals[h] + " : " + domains[h])) << line;
+        EXPECT_TRUE(startsWith(line, std::string("Maison ") + kHouseNumerals[h] + " : " + domains[h]))
+            << line;
         EXPECT_EQ(SplitCrLf(line).size(), 1u) << line;
     }
 }
@@ -286,22 +319,25 @@ TEST(ThemeText, PortraitThenEveryBodyInItsSign)
     const std::string text = ThemeText(chart);
 
     const std::string &portrait = Content(ContentTable::SignPortraits)["Gémeaux"];
-    EXPECT_TRUE(startsWith(text, portrait + kBreak + kBreak + " LES PLANETES DANS LES SIGNES " + kBreak + kBreak +
-                                     "SOLEIL" + kBreak + "Dans  Les Gémeaux" + kBreak + kBreak + "ASCENDANT" +
-                                     kBreak + "Dans  Les Gémeaux" + kBreak + kBreak + "MERCURE" + kBreak));
+    EXPECT_TRUE(startsWith(text, portrait + kBreak + kBreak + " LES PLANETES DANS LES SIGNES " + kBreak +
+                                     kBreak + "SOLEIL" + kBreak + "Dans  Les Gémeaux" + kBreak + kBreak +
+                                     "ASCENDANT" + kBreak + "Dans  Les Gémeaux" + kBreak + kBreak +
+                                     "MERCURE" + kBreak));
     EXPECT_TRUE(startsWith(portrait, " LES GEMEAUX"));
     // The Moon's general passage after two breaks, then its sign and passage.
     const std::string moon = kBreak + kBreak + "LUNE" + kBreak + kBreak +
-                             Content(ContentTable::BodyGeneralInSigns)["LUNE"] + kBreak + "Dans Le Cancer" + kBreak +
-                             Content(ContentTable::BodyInSign)["LUNE Cancer"];
-    EXPECT_TRUE(text.size() >= moon.size() && text.compare(text.size() - moon.size(), moon.size(), moon) == 0);
+                             Content(ContentTable::BodyGeneralInSigns)["LUNE"] + kBreak + "Dans Le Cancer" +
+                             kBreak + Content(ContentTable::BodyInSign)["LUNE Cancer"];
+    EXPECT_TRUE(text.size() >= moon.size() &&
+                text.compare(text.size() - moon.size(), moon.size(), moon) == 0);
     // Neptune has no general passage: its sign heading follows its name.
     EXPECT_NE(text.find(kBreak + kBreak + "NEPTUNE" + kBreak + " Dans le  Bélier" + kBreak +
                         Content(ContentTable::BodyInSign)["NEPTUNE Bélier"]),
               std::string::npos);
     // Mars with its general passage, its heading and its passage.
-    EXPECT_NE(text.find(kBreak + kBreak + "MARS" + kBreak + Content(ContentTable::BodyGeneralInSigns)["MARS"] +
-                        kBreak + "Dans La Balance" + kBreak + Content(ContentTable::BodyInSign)["MARS Balance"]),
+    EXPECT_NE(text.find(kBreak + kBreak + "MARS" + kBreak +
+                        Content(ContentTable::BodyGeneralInSigns)["MARS"] + kBreak + "Dans La Balance" +
+                        kBreak + Content(ContentTable::BodyInSign)["MARS Balance"]),
               std::string::npos);
     // Pressing "THEME" again replaces the text: the same text once more.
     EXPECT_EQ(ThemeText(chart, text), text);
@@ -315,7 +351,8 @@ TEST(ThemeText, AfterASkyOfTheDayThePortraitStaysTheStudys)
     const ChartState chart = chartAt(sky, kKnownHouses, "Gémeaux");
     const std::string text = ThemeText(chart);
     EXPECT_TRUE(startsWith(text, Content(ContentTable::SignPortraits)["Gémeaux"]));
-    EXPECT_NE(text.find("SOLEIL" + kBreak + "Dans Le Capricorne" + kBreak + kBreak + "ASCENDANT"), std::string::npos);
+    EXPECT_NE(text.find("SOLEIL" + kBreak + "Dans Le Capricorne" + kBreak + kBreak + "ASCENDANT"),
+              std::string::npos);
 
     // A Sun sign without a portrait keeps the text the box held.
     ChartState odd = chart;
@@ -335,23 +372,26 @@ TEST(HousesAndAspectsText, BodiesInHousesThenAspectsWithTheirPassages)
                                      general["SOLEIL"] + kBreak + "Dans La Maison XII" + kBreak +
                                      inHouse["SOLEIL XII"] + kBreak + kBreak + "Ascendant" + kBreak +
                                      " Dans la Maison I" + kBreak + kBreak + "MERCURE" + kBreak));
-    EXPECT_NE(text.find(kBreak + kBreak + "LUNE" + kBreak + general["LUNE"] + kBreak + " Dans la Maison I" + kBreak +
-                        inHouse["LUNE I"] + kBreak + kBreak + " ***    LES   ASPECTS    ***" + kBreak + kBreak +
-                        "Les aspects des planètes avec l'ASCENDANT et le MILIEU-DU-CIEL mettent exclusivement "
-                        "l'accent sur la note de l'astre aspecté qui contribue plus ou moins à la dominante de la "
-                        "personnalité ." +
-                        kBreak + kBreak + "Trigone : SOLEIL-MARS     Aspect Favorable"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(kBreak + kBreak + "LUNE" + kBreak + general["LUNE"] + kBreak + " Dans la Maison I" +
+                  kBreak + inHouse["LUNE I"] + kBreak + kBreak + " ***    LES   ASPECTS    ***" + kBreak +
+                  kBreak +
+                  "Les aspects des planètes avec l'ASCENDANT et le MILIEU-DU-CIEL mettent exclusivement "
+                  "l'accent sur la note de l'astre aspecté qui contribue plus ou moins à la dominante de la "
+                  "personnalité ." +
+                  kBreak + kBreak + "Trigone : SOLEIL-MARS     Aspect Favorable"),
+        std::string::npos);
 
     // The square of Mars and Saturn: its line, the general and the
     // unfavourable passage, never the favourable one.
-    EXPECT_NE(text.find(kBreak + "Carré : MARS-SATURNE    Aspect Défavorable" + kBreak + pairs["MARS-SATURNE G"] +
-                        kBreak + pairs["MARS-SATURNE D"]),
+    EXPECT_NE(text.find(kBreak + "Carré : MARS-SATURNE    Aspect Défavorable" + kBreak +
+                        pairs["MARS-SATURNE G"] + kBreak + pairs["MARS-SATURNE D"]),
               std::string::npos);
     EXPECT_EQ(text.find(pairs["MARS-SATURNE F"]), std::string::npos);
     // The Sun on the ascendant: its line and nothing else.
-    EXPECT_NE(text.find(kBreak + "Conjonction : SOLEIL-Ascendant    Aspect Favorable" + kBreak + "Carré : SOLEIL-"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(kBreak + "Conjonction : SOLEIL-Ascendant    Aspect Favorable" + kBreak + "Carré : SOLEIL-"),
+        std::string::npos);
 
     // Every pair's passages stand in the text as often as the pair is in
     // aspect: once or never. A pair without aspect repeats nothing of the
@@ -367,7 +407,8 @@ TEST(HousesAndAspectsText, BodiesInHousesThenAspectsWithTheirPassages)
             EXPECT_EQ(occurrences(text, pairs[key + " G"]), aspect ? 1 : 0) << key;
             EXPECT_EQ(occurrences(text, pairs[key + " F"]), aspect && aspect->quality == "F" ? 1 : 0) << key;
             if (pairs.find(key + " D")) {
-                EXPECT_EQ(occurrences(text, pairs[key + " D"]), aspect && aspect->quality == "D" ? 1 : 0) << key;
+                EXPECT_EQ(occurrences(text, pairs[key + " D"]), aspect && aspect->quality == "D" ? 1 : 0)
+                    << key;
             }
         }
     EXPECT_GE(aspects, 4) << "the chart is meant to have several aspects between bodies";
@@ -378,14 +419,14 @@ TEST(GuideTexts, PagesInTheirOrderWithTheirHeadings)
 {
     const TextTable &guide = Content(ContentTable::Guide);
     const std::string page = GuidePage();
-    EXPECT_TRUE(startsWith(page, "                  * * *  I N T E R P R E T A T I O N   * * *" + kBreak + kBreak +
-                                     guide["Introduction"] + kBreak + kBreak +
-                                     "                               LA DOMINANTE" + kBreak + kBreak +
-                                     guide["Dominante"] + kBreak + kBreak + "   Le principe de la recherche." +
-                                     kBreak + kBreak + guide["Recherche"] + kBreak + kBreak +
-                                     "     LES SYSTEMES CONSTELLES." + kBreak + kBreak + guide["Systemes"] + kBreak +
-                                     kBreak + "                    E X E M P L E S" + kBreak + kBreak +
-                                     guide["Exemple 1"] + kBreak + kBreak + guide["Exemple 2"]));
+    EXPECT_TRUE(startsWith(
+        page, "                  * * *  I N T E R P R E T A T I O N   * * *" + kBreak + kBreak +
+                  guide["Introduction"] + kBreak + kBreak + "                               LA DOMINANTE" +
+                  kBreak + kBreak + guide["Dominante"] + kBreak + kBreak + "   Le principe de la recherche." +
+                  kBreak + kBreak + guide["Recherche"] + kBreak + kBreak + "     LES SYSTEMES CONSTELLES." +
+                  kBreak + kBreak + guide["Systemes"] + kBreak + kBreak +
+                  "                    E X E M P L E S" + kBreak + kBreak + guide["Exemple 1"] + kBreak +
+                  kBreak + guide["Exemple 2"]));
     const std::string end = guide["Exemple 5"] + kBreak + kBreak + " CLIC  DROIT  POUR  SUITE  EXEMPLES";
     EXPECT_EQ(page.substr(page.size() - end.size()), end);
     EXPECT_EQ(page.find(guide["Exemple 6"]), std::string::npos);
@@ -400,17 +441,17 @@ TEST(GuideTexts, PagesInTheirOrderWithTheirHeadings)
     std::size_t at = 0;
     for (const char *heading :
          {"LA  DETERMINATION", "    Une seule planète dans un secteur.", "    EN MAISON HEUREUSE :",
-          "    EN MAISON MALHEUREUSE:", "      Plusieurs Planètes dans le même Maison .", "      LA MAITRISE.",
-          "     LES ASPECTS", "     SYNTHÈSE DE L'INTERPRÉTATION", "    la Santé:"}) {
+          "    EN MAISON MALHEUREUSE:", "      Plusieurs Planètes dans le même Maison .",
+          "      LA MAITRISE.", "     LES ASPECTS", "     SYNTHÈSE DE L'INTERPRÉTATION", "    la Santé:"}) {
         const auto found = essay.find(kBreak + heading + kBreak, at);
         ASSERT_NE(found, std::string::npos) << heading;
         at = found + 1;
     }
     EXPECT_EQ(essay.substr(essay.size() - guide["Synthese Sante"].size()), guide["Synthese Sante"]);
 
-    EXPECT_EQ(FortuneNotes(), "    La Fortune:" + kBreak + guide["Fortune"] + kBreak + kBreak + "     La Réussite:" +
-                                  kBreak + guide["Reussite"] + kBreak + kBreak + "    L ' Amour:" + kBreak +
-                                  guide["Amour"]);
+    EXPECT_EQ(FortuneNotes(), "    La Fortune:" + kBreak + guide["Fortune"] + kBreak + kBreak +
+                                  "     La Réussite:" + kBreak + guide["Reussite"] + kBreak + kBreak +
+                                  "    L ' Amour:" + kBreak + guide["Amour"]);
 }
 
 TEST(SymbolismTexts, PlanetsAndHousesInTheirOrder)
@@ -418,13 +459,15 @@ TEST(SymbolismTexts, PlanetsAndHousesInTheirOrder)
     const TextTable &symbolism = Content(ContentTable::Symbolism);
     const std::string planets = PlanetsSymbolismText();
     EXPECT_TRUE(startsWith(planets, kBreak + "Les Planètes" + kBreak + kBreak + "SOLEIL" + kBreak +
-                                        symbolism["SOLEIL"] + kBreak + kBreak + "LUNE" + kBreak + symbolism["LUNE"]));
+                                        symbolism["SOLEIL"] + kBreak + kBreak + "LUNE" + kBreak +
+                                        symbolism["LUNE"]));
     const std::string pluto = kBreak + kBreak + "PLUTON" + kBreak + symbolism["PLUTON"];
     EXPECT_EQ(planets.substr(planets.size() - pluto.size()), pluto);
 
     const std::vector<std::string> explanation = SplitCrLf(symbolism["Maisons explication"]);
-    std::string houses = kBreak + " LES  MAISONS" + kBreak + kBreak + "   " + kBreak + kBreak + explanation[0] +
-                         kBreak + explanation[1] + kBreak + kBreak + " Voici la liste des attributions des douze Maisons";
+    std::string houses = kBreak + " LES  MAISONS" + kBreak + kBreak + "   " + kBreak + kBreak +
+                         explanation[0] + kBreak + explanation[1] + kBreak + kBreak +
+                         " Voici la liste des attributions des douze Maisons";
     for (const char *numeral : kHouseNumerals)
         houses += kBreak + symbolism[std::string("Maison ") + numeral];
     EXPECT_EQ(HousesMeaningText(), houses);

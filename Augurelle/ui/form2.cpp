@@ -140,7 +140,9 @@ void Form2::buildControls()
             t->document()->setDefaultTextOption(option);
         }
         t->viewport()->installEventFilter(this);
-        t->setContextMenuPolicy(Qt::NoContextMenu);
+        // A right press on a text is its own (further examples), never the
+        // window's menu.
+        t->setContextMenuPolicy(Qt::PreventContextMenu);
         t->hide();
         m_text[row.number] = t;
     }
@@ -151,9 +153,13 @@ void Form2::buildControls()
 
 bool Form2::eventFilter(QObject *watched, QEvent *event)
 {
+    auto viewportOf = [this](int n) { return m_text[n]->viewport(); };
+    // The right press on a text is its own: no menu, the window's or the text's.
+    if (event->type() == QEvent::ContextMenu)
+        for (int n = 1; n <= 4; ++n)
+            if (watched == viewportOf(n)) return true;
     if (event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
     const auto *press = static_cast<QMouseEvent *>(event);
-    auto viewportOf = [this](int n) { return m_text[n]->viewport(); };
     if (watched == viewportOf(2) && press->button() == Qt::RightButton) {
         Suite();
         return true;

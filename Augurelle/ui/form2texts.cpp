@@ -16,8 +16,9 @@ QString q(const std::string &text)
     return QString::fromStdString(text);
 }
 
-const QString kNoChart = QStringLiteral("Aucun thème n'est calculé : choisissez d'abord un système de maisons "
-                                        "dans la fenêtre principale.");
+const QString kNoChart =
+    QStringLiteral("Aucun thème n'est calculé : choisissez d'abord un système de maisons "
+                   "dans la fenêtre principale.");
 
 } // namespace
 

@@ -182,16 +182,17 @@ BodyPosition ComputeMoon(const Ephemeris &files, OrbitElements &el, double d, do
     return MoonFromElements(el, d, h);
 }
 
+const std::array<const char *, 12> kSignNames = {"Bélier",     "Taureau",    "Gémeaux", "Cancer",
+                                                 "Lion",       "Vierge",     "Balance", "Scorpion",
+                                                 "Sagittaire", "Capricorne", "Verseau", "Poissons"};
+
 std::string SignOf(double longitude)
 {
-    static const std::array<const char *, 12> signs = {"Bélier",  "Taureau", "Gémeaux",    "Cancer",
-                                                       "Lion",    "Vierge",  "Balance",    "Scorpion",
-                                                       "Sagittaire", "Capricorne", "Verseau", "Poissons"};
     // A value just outside one turn (a midheaven of exactly 2 PI) is
     // brought back first; inside it the bounds are the designed ones.
     if (!(longitude >= 0 && longitude < TWO_PI)) longitude = ReduceAngle(longitude);
     for (int n = 0; n < 12; ++n)
-        if (longitude >= n * PI / 6 && longitude < (n + 1) * PI / 6) return signs[static_cast<std::size_t>(n)];
+        if (longitude >= n * PI / 6 && longitude < (n + 1) * PI / 6) return kSignNames[static_cast<std::size_t>(n)];
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "astro/ephemeris.h"
 
+#include <array>
 #include <string>
 
 namespace augurelle {
@@ -47,6 +48,8 @@ BodyPosition ComputeSun(const Ephemeris &files, OrbitElements &el, double d, dou
 BodyPosition ComputePlanet(const Ephemeris &files, OrbitElements &el, int planetIndex, double d, double h);
 BodyPosition ComputeMoon(const Ephemeris &files, OrbitElements &el, double d, double h);
 
+// "Bélier" ... "Poissons", in the zodiac's order.
+extern const std::array<const char *, 12> kSignNames;
 // "Bélier" for [0, PI/6), ... "Poissons" for [11 PI/6, 2 PI).
 std::string SignOf(double longitude);
 

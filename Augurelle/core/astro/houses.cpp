@@ -10,8 +10,8 @@ namespace augurelle {
 
 namespace {
 
-void addPair(std::vector<CuspMark> &marks, const char *label, const char *opposite, double longitude, int outer,
-             int inner)
+void addPair(std::vector<CuspMark> &marks, const char *label, const char *opposite, double longitude,
+             int outer, int inner)
 {
     marks.push_back({label, longitude, outer, inner});
     marks.push_back({opposite, OppositeAngle(longitude), outer, inner});
@@ -35,7 +35,8 @@ std::vector<CuspMark> HouseCusps(std::string_view method, double phi, double ram
     const char letter = method.empty() ? '\0' : method.front();
     if (letter == 'P' || letter == 'R') {
         const int outer = letter == 'P' ? 225 : 220;
-        const double p1 = letter == 'P' ? std::atan(std::tan(phi) / 3) : std::atan(std::tan(phi) * std::sin(PI / 6));
+        const double p1 =
+            letter == 'P' ? std::atan(std::tan(phi) / 3) : std::atan(std::tan(phi) * std::sin(PI / 6));
         const double p2 =
             letter == 'P' ? std::atan(std::tan(phi) / 3 * 2) : std::atan(std::tan(phi) * std::sin(PI / 3));
         addPair(marks, "11", "5", AscendantFor(p1, ramc - PI / 3), outer, 190);
@@ -64,17 +65,18 @@ std::vector<CuspMark> HouseCusps(std::string_view method, double phi, double ram
     return marks;
 }
 
+const std::array<const char *, 12> kHouseNumerals = {"I",   "II",   "III", "IV", "V",  "VI",
+                                                     "VII", "VIII", "IX",  "X",  "XI", "XII"};
+
 std::string HouseOfPoint(double longitude, double ascendant, std::string_view name)
 {
-    static const std::array<const char *, 12> numerals = {"I",   "II",   "III", "IV", "V",   "VI",
-                                                          "VII", "VIII", "IX",  "X",  "XI", "XII"};
     const double origin = name == "Ancienne" ? ascendant - PI_OVER_12 : ascendant;
     double delta = longitude - origin;
     if (delta < 0) delta += TWO_PI;
     if (delta >= TWO_PI) delta -= TWO_PI;
     int n = 1 + static_cast<int>(std::floor(delta / PI_OVER_6));
     n = n < 1 ? 1 : (n > 12 ? 12 : n);
-    return numerals[static_cast<std::size_t>(n - 1)];
+    return kHouseNumerals[static_cast<std::size_t>(n - 1)];
 }
 
 } // namespace augurelle

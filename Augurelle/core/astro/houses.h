@@ -1,6 +1,7 @@
 // House cusps of the four methods, and the house of a point.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ std::vector<CuspMark> HouseCusps(std::string_view method, double phi, double ram
 
 // "I" to "XII": equal sectors of 30 degrees from the ascendant (from 15
 // degrees before it when the name is exactly "Ancienne").
+// "I" ... "XII".
+extern const std::array<const char *, 12> kHouseNumerals;
 std::string HouseOfPoint(double longitude, double ascendant, std::string_view houseSystemName);
 
 } // namespace augurelle

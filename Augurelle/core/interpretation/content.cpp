@@ -4,25 +4,25 @@
 
 namespace augurelle {
 
-const std::array<const char *, 12> kSignNames = {"Bélier",  "Taureau", "Gémeaux",    "Cancer",
-                                                 "Lion",    "Vierge",  "Balance",    "Scorpion",
-                                                 "Sagittaire", "Capricorne", "Verseau", "Poissons"};
-const std::array<const char *, 12> kHouseNumerals = {"I",   "II",   "III", "IV", "V",  "VI",
-                                                     "VII", "VIII", "IX",  "X",  "XI", "XII"};
-const std::array<const char *, 10> kBodyNames = {"SOLEIL",  "MERCURE", "VENUS",  "MARS",   "JUPITER",
-                                                 "SATURNE", "URANUS",  "NEPTUNE", "PLUTON", "LUNE"};
-
 std::string_view ContentTableName(ContentTable table)
 {
     switch (table) {
-    case ContentTable::SignPortraits: return "SignPortraits";
-    case ContentTable::BodyGeneralInSigns: return "BodyGeneralInSigns";
-    case ContentTable::BodyInSign: return "BodyInSign";
-    case ContentTable::BodyGeneralInHouses: return "BodyGeneralInHouses";
-    case ContentTable::BodyInHouse: return "BodyInHouse";
-    case ContentTable::PairTexts: return "PairTexts";
-    case ContentTable::Guide: return "Guide";
-    case ContentTable::Symbolism: return "Symbolism";
+    case ContentTable::SignPortraits:
+        return "SignPortraits";
+    case ContentTable::BodyGeneralInSigns:
+        return "BodyGeneralInSigns";
+    case ContentTable::BodyInSign:
+        return "BodyInSign";
+    case ContentTable::BodyGeneralInHouses:
+        return "BodyGeneralInHouses";
+    case ContentTable::BodyInHouse:
+        return "BodyInHouse";
+    case ContentTable::PairTexts:
+        return "PairTexts";
+    case ContentTable::Guide:
+        return "Guide";
+    case ContentTable::Symbolism:
+        return "Symbolism";
     }
     return {};
 }

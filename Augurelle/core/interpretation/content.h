@@ -22,18 +22,14 @@ enum class ContentTable {
     Symbolism,
 };
 inline constexpr std::array<ContentTable, 8> kContentTables = {
-    ContentTable::SignPortraits,       ContentTable::BodyGeneralInSigns, ContentTable::BodyInSign,
-    ContentTable::BodyGeneralInHouses, ContentTable::BodyInHouse,        ContentTable::PairTexts,
-    ContentTable::Guide,               ContentTable::Symbolism,
+    ContentTable::SignPortraits, ContentTable::BodyGeneralInSigns,
+    ContentTable::BodyInSign,    ContentTable::BodyGeneralInHouses,
+    ContentTable::BodyInHouse,   ContentTable::PairTexts,
+    ContentTable::Guide,         ContentTable::Symbolism,
 };
 
 // "SignPortraits", ... as the table files are named.
 std::string_view ContentTableName(ContentTable table);
 const TextTable &Content(ContentTable table);
-
-// The twelve signs, houses and ten bodies as the tables key them.
-extern const std::array<const char *, 12> kSignNames;  // "Bélier" ... "Poissons"
-extern const std::array<const char *, 12> kHouseNumerals; // "I" ... "XII"
-extern const std::array<const char *, 10> kBodyNames;  // "SOLEIL", "MERCURE" ... "PLUTON", "LUNE"
 
 } // namespace augurelle

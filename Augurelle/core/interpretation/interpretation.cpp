@@ -1,6 +1,8 @@
 #include "interpretation/interpretation.h"
 
 #include "astro/aspects.h"
+#include "astro/bodies.h"
+#include "astro/houses.h"
 #include "interpretation/content.h"
 
 #include <array>
@@ -13,13 +15,13 @@ constexpr std::string_view kBreak = "\r\n";
 constexpr std::string_view kTwoBreaks = "\r\n\r\n";
 
 const std::array<const char *, 12> kSignHeadings = {
-    " Dans le  Bélier", "Dans le Taureau", "Dans  Les Gémeaux",  "Dans Le Cancer",
-    "Dans Le Lion",     "Dans La Vierge",  "Dans La Balance",    "Dans Le Scorpion",
-    "Dans Le Sagittaire", "Dans Le Capricorne", "Dans Le Verseau", "Dans Les Poissons"};
+    " Dans le  Bélier",   "Dans le Taureau",    "Dans  Les Gémeaux", "Dans Le Cancer",
+    "Dans Le Lion",       "Dans La Vierge",     "Dans La Balance",   "Dans Le Scorpion",
+    "Dans Le Sagittaire", "Dans Le Capricorne", "Dans Le Verseau",   "Dans Les Poissons"};
 const std::array<const char *, 12> kHouseHeadings = {
-    " Dans la Maison I", "Dans la Maison II",  "Dans  la Maison III", "Dans la Maison IV",
-    "Dans La Maison V",  "Dans La Maison VI",  "Dans La Maison VII",  "Dans la Maison VIII",
-    "Dans La Maison IX", "Dans La Maison X",   "Dans La Maison XI",   "Dans La Maison XII"};
+    " Dans la Maison I", "Dans la Maison II", "Dans  la Maison III", "Dans la Maison IV",
+    "Dans La Maison V",  "Dans La Maison VI", "Dans La Maison VII",  "Dans la Maison VIII",
+    "Dans La Maison IX", "Dans La Maison X",  "Dans La Maison XI",   "Dans La Maison XII"};
 
 std::string joined(std::string_view a, std::string_view b)
 {
@@ -71,7 +73,7 @@ std::string ThemeText(const ChartState &chart, std::string_view previous)
     text += SignHeading(chart.points[10].sign);
     // Mercury to Pluto, then the Moon: the chart's points 1 to 9.
     for (std::size_t i = 1; i <= 9; ++i) {
-        const std::string_view body = kBodyNames[i];
+        const std::string_view body = kPointNames[i];
         const std::string_view sign = chart.points[i].sign;
         text += kTwoBreaks;
         text += body;
@@ -90,7 +92,7 @@ std::string ThemeText(const ChartState &chart, std::string_view previous)
 std::string HousesAndAspectsText(const ChartState &chart)
 {
     auto bodyInHouse = [&](std::size_t point) {
-        const std::string_view body = kBodyNames[point];
+        const std::string_view body = kPointNames[point];
         const std::string_view house = chart.points[point].house;
         std::string part(kTwoBreaks);
         part += body;
@@ -114,8 +116,9 @@ std::string HousesAndAspectsText(const ChartState &chart)
     text += kTwoBreaks;
     text += " ***    LES   ASPECTS    ***";
     text += kTwoBreaks;
-    text += "Les aspects des planètes avec l'ASCENDANT et le MILIEU-DU-CIEL mettent exclusivement l'accent sur "
-            "la note de l'astre aspecté qui contribue plus ou moins à la dominante de la personnalité .";
+    text +=
+        "Les aspects des planètes avec l'ASCENDANT et le MILIEU-DU-CIEL mettent exclusivement l'accent sur "
+        "la note de l'astre aspecté qui contribue plus ou moins à la dominante de la personnalité .";
     text += kBreak;
     const TextTable &pairs = Content(ContentTable::PairTexts);
     const AspectPoints points = AspectPointsOf(chart);
