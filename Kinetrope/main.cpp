@@ -17,11 +17,17 @@ namespace {
 
 void printUsage(QTextStream &out)
 {
-    out << "Utilisation : kinetrope [FICHIER]\n"
+    out << "Utilisation : kinetrope [FICHIER...]\n"
            "\n"
            "Lecteur audio et vidéo. FICHIER est un fichier à lire (ajouté à la liste de lecture)\n"
-           "ou une liste de lecture (.m3u, .m3u8, .pls) à charger. Si Kinetrope est déjà ouvert,\n"
-           "le fichier lui est confié et ce second lancement s'arrête.\n"
+           "ou une liste de lecture (.m3u, .m3u8, .pls) à charger. Avec plusieurs fichiers ou\n"
+           "listes, tous sont ajoutés à la liste de lecture, dans l'ordre, et le premier est lu.\n"
+           "Si Kinetrope est déjà ouvert, les fichiers lui sont confiés et ce second lancement\n"
+           "s'arrête.\n"
+           "\n"
+           "Touches : Espace lecture ou pause, Gauche et Droite 5 s en arrière ou en avant\n"
+           "(60 s avec Maj), Haut et Bas volume, M son coupé, F plein écran (Échap pour en\n"
+           "sortir), N suivant, P précédent.\n"
            "\n"
            "  --help     affiche cette aide\n"
            "  --version  affiche la version\n";
@@ -44,8 +50,8 @@ int main(int argc, char **argv)
         }
         words << QString::fromLocal8Bit(argv[i]);
     }
-    // The one path of the command line, spaces and all.
-    const QString commandLine = words.join(QLatin1Char(' '));
+    // The arguments as given: one path with blanks, or several files.
+    const QString commandLine = words.join(Player::argumentSeparator);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kinetrope"));

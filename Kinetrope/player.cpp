@@ -11,6 +11,7 @@
 #include "ui/frmmain.h"
 #include "ui/frmmovie.h"
 #include "ui/frmplaylist.h"
+#include "ui/playerkeys.h"
 #include "widgets/windowfont.h"
 
 #include <algorithm>
@@ -56,6 +57,21 @@ Player::Player(Folders folders, QSettings &settings, QObject *parent)
     : QObject(parent), m_folders(std::move(folders)), m_settings(settings),
       m_options(kinetrope::optionsFromValues({})), m_endProgram([] { QCoreApplication::exit(0); })
 {
+    PlayerKeys::Actions actions;
+    actions.playPause = [this] { PlayPause(); };
+    actions.next = [this] { Next(); };
+    actions.previous = [this] { Previous(); };
+    actions.toggleMute = [this] { ToggleMute(); };
+    actions.toggleFullScreen = [this] { ToggleFullScreen(); };
+    actions.seekBy = [this](double seconds) { SeekBy(seconds); };
+    actions.changeVolume = [this](double percent) { ChangeVolume(percent); };
+    actions.isFullScreen = [this] { return isFullScreen(); };
+    PlayerKeys::Windows windows;
+    windows.main = [this]() -> QWidget * { return m_main.get(); };
+    windows.movie = [this]() -> QWidget * { return m_movie.data(); };
+    windows.list = [this]() -> QWidget * { return m_playList.data(); };
+    m_keys = new PlayerKeys(std::move(actions), std::move(windows), this);
+    QCoreApplication::instance()->installEventFilter(m_keys);
 }
 
 Player::~Player()
@@ -103,6 +119,8 @@ FrmMain &Player::mainWindow()
         connect(w, &FrmMain::playRequested, this, &Player::Play);
         connect(w, &FrmMain::pauseRequested, this, &Player::Pause);
         connect(w, &FrmMain::stopRequested, this, &Player::Stop);
+        connect(w, &FrmMain::nextRequested, this, &Player::Next);
+        connect(w, &FrmMain::previousRequested, this, &Player::Previous);
         connect(w, &FrmMain::configurationRequested, this, &Player::showConfiguration);
         connect(w, &FrmMain::aboutRequested, this, &Player::showAbout);
         connect(w, &FrmMain::helpRequested, this, &Player::showHelp);
@@ -119,7 +137,8 @@ FrmMain &Player::mainWindow()
 FrmMovie &Player::movie()
 {
     if (!m_movie) {
-        m_movie = new FrmMovie(VideoWindowState{m_options, m_videoWidth, m_videoHeight});
+        m_movie = new FrmMovie(
+            VideoWindowState{m_options, m_videoWidth, m_videoHeight, &m_sessionVolume, &m_sessionMute});
         placeBesideMainWindow(*m_movie);
         m_movie->setDropHandler([this](const QList<QUrl> &urls) { handleDrop(urls); });
         connect(m_movie, &FrmMovie::EndOfStream, this, &Player::EndOfStream);
@@ -176,6 +195,9 @@ FrmConf &Player::conf()
     if (!m_conf) {
         m_conf = new FrmConf(
             m_options, [this]() -> VideoControls & { return movie(); }, m_configPath.toStdString());
+        m_conf->setLevelChosen([this] { clearSessionLevel(); });
+        m_conf->setResumeSetting([this] { return resumeAtStart(); },
+                                 [this](bool resume) { setResumeAtStart(resume); });
         placeBesideMainWindow(*m_conf);
     }
     return *m_conf;
@@ -232,37 +254,52 @@ void Player::start(const QString &commandLine, const QString &currentFolder)
     main.hideExpandedControls();
     main.timeTimer()->start();
     main.sliderTimer()->start();
+    // A file given on the command line wins over the list of the last run.
+    if (commandLine.trimmed().isEmpty() && resumeAtStart() && restoreSession()) return;
     handleCommandLine(commandLine, currentFolder);
 }
 
 void Player::handleCommandLine(const QString &commandLine, const QString &currentFolder)
 {
-    const auto parsed = kinetrope::ParseCommandLine(commandLine.toStdString(), currentFolder.toStdString());
-    if (!parsed) return;
-    const QString path = QString::fromStdString(parsed->path);
-    if (parsed->isPlayList) {
-        m_listFile = path;
+    std::vector<std::string> arguments;
+    for (const QString &argument : commandLine.split(argumentSeparator, Qt::SkipEmptyParts))
+        arguments.push_back(argument.toStdString());
+    const auto paths = kinetrope::CommandLinePaths(arguments, currentFolder.toStdString());
+    if (paths.empty()) return;
+    if (paths.size() == 1 && paths.front().isPlayList) {
+        m_listFile = QString::fromStdString(paths.front().path);
         ChargeListe();
         return;
     }
-    // A folder gives its playable files; every entry is checked when played.
+    // Folders give their playable files, lists their entries; every entry
+    // is checked when played.
+    QStringList entries;
+    for (const kinetrope::CommandLinePath &path : paths)
+        for (const std::string &entry : kinetrope::entriesFor(path.path))
+            entries << QString::fromStdString(entry);
+    appendAndPlay(entries, true);
+}
+
+void Player::appendAndPlay(const QStringList &paths, bool takeFocus)
+{
+    if (paths.isEmpty()) return;
     FrmPlayList &list = playList();
     const bool hadEntries = list.count() > 0;
     int first = -1;
-    for (const std::string &entry : kinetrope::entriesFor(parsed->path)) {
-        const int index = list.appendEntry(QString::fromStdString(entry));
+    for (const QString &path : paths) {
+        const int index = list.appendEntry(path);
         if (first < 0) first = index;
     }
-    if (first < 0) return;
     list.select(hadEntries ? first : 0);
-    PlaySelected();
+    emit controlsChanged();
+    PlaySelected(takeFocus);
 }
 
 void Player::handleHandOver(const QString &commandLine, const QString &currentFolder)
 {
     // A second start without a file brings the running player forward:
     // otherwise a player hidden or minimised could not be found.
-    if (commandLine.trimmed().isEmpty()) {
+    if (QString(commandLine).remove(argumentSeparator).trimmed().isEmpty()) {
         mainWindow().restore();
         return;
     }
@@ -301,7 +338,8 @@ void Player::handleDrop(const QList<QUrl> &urls)
     for (const QString &path : media)
         list.appendEntry(path);
     list.select(first);
-    PlaySelected();
+    emit controlsChanged();
+    PlaySelected(true);
 }
 
 void Player::OpenFile()
@@ -311,16 +349,13 @@ void Player::OpenFile()
     dialog.setCancelError(true);
     dialog.setInitDir(QString());
     dialog.setDialogTitle(QStringLiteral("Ouvrir un fichier multimédia"));
-    dialog.setFlags(CommonDialog::HideReadOnly);
+    dialog.setFlags(CommonDialog::HideReadOnly | CommonDialog::AllowMultiSelect);
     dialog.setFilter(mediaFilter());
     dialog.setFilterIndex(m_lastFilterIndex);
     if (!dialog.ShowOpen()) return;
     m_lastFilterIndex = dialog.FilterIndex();
-    FrmPlayList &list = playList();
-    const bool hadEntries = list.count() > 0;
-    const int index = list.appendEntry(dialog.FileName());
-    list.select(hadEntries ? index : 0);
-    PlaySelected();
+    // Every file chosen goes to the list, in order; the first plays.
+    appendAndPlay(dialog.FileNames(), true);
 }
 
 void Player::Play()
@@ -353,7 +388,7 @@ void Player::Stop()
     m_movie->close();
 }
 
-void Player::PlaySelected()
+void Player::PlaySelected(bool takeFocus)
 {
     FrmPlayList &list = playList();
     if (list.isVisible()) list.LstPlay()->setFocus();
@@ -362,7 +397,7 @@ void Player::PlaySelected()
     m_currentFile = text;
     mainWindow().setCaption(m_currentFile);
     movie();
-    ShowVideoWindow(m_currentFile);
+    ShowVideoWindow(m_currentFile, takeFocus);
     Mp &mp = movie().player();
     const kinetrope::PlayEntryVerdict verdict = kinetrope::checkPlayEntry(text.toStdString());
     if (!verdict.accepted) {
@@ -381,16 +416,25 @@ void Player::PlaySelected()
     m_playedTarget = QString::fromStdString(verdict.target);
     mp.setFileName(m_playedTarget);
     mp.Play();
+    emit controlsChanged();
 }
 
-void Player::ShowVideoWindow(const QString &file)
+void Player::ShowVideoWindow(const QString &file, bool takeFocus)
 {
     FrmMovie &video = movie();
-    video.hide();
     video.setWindowTitle(file);
-    video.show();
-    video.raise();
-    video.activateWindow();
+    // A change of file while the user works in another application leaves
+    // the focus there: the window is shown, not brought forward.
+    if (takeFocus || QApplication::activeWindow()) {
+        video.hide();
+        video.setAttribute(Qt::WA_ShowWithoutActivating, false);
+        video.show();
+        video.raise();
+        video.activateWindow();
+    } else if (!video.isVisible()) {
+        video.setAttribute(Qt::WA_ShowWithoutActivating, true);
+        video.show();
+    }
     // The options reach the control when the window is shown, whether or
     // not the desktop makes it the active window.
     video.Activate();
@@ -491,6 +535,7 @@ void Player::closeWindows()
 void Player::shutDown()
 {
     if (m_ending) return;
+    saveSession();
     m_ending = true;
     FrmMain &main = mainWindow();
     main.timeTimer()->stop();
@@ -510,7 +555,9 @@ void Player::shutDown()
 
 void Player::quitNow()
 {
-    // Ends at once: nothing is saved.
+    // Ends at once: nothing of the windows is saved, only the list to take
+    // up at the next start when the user asked for it.
+    saveSession();
     m_ending = true;
     mainWindow().setQuitting();
     m_endProgram();

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommonDialog;
 class FrmApropos;
@@ -21,6 +22,7 @@ class FrmConf;
 class FrmMain;
 class FrmMovie;
 class FrmPlayList;
+class PlayerKeys;
 class QSettings;
 class QWidget;
 
@@ -39,9 +41,13 @@ class Player : public QObject {
     // The start-up: saved geometry, options file, main window shown in
     // compact mode, tray icon, list docked, then the command line.
     void start(const QString &commandLine, const QString &currentFolder);
-    // A command line (at start-up or from a later start): a list is loaded,
-    // a media file appended and played.
+    // A command line (at start-up or from a later start), its arguments
+    // separated by `argumentSeparator`: one list is loaded, one media file
+    // appended and played; several files and lists are all appended and the
+    // first of them plays. The arguments joined by blanks that name a file
+    // are one path.
     void handleCommandLine(const QString &commandLine, const QString &currentFolder);
+    static constexpr QChar argumentSeparator = QChar(0x1E); // record separator: never in a path
     // A command line handed over by a later start: an empty one brings the
     // player forward, any other is taken as at start-up.
     void handleHandOver(const QString &commandLine, const QString &currentFolder);
@@ -73,12 +79,34 @@ class Player : public QObject {
     void Play();
     void Pause();
     void Stop();
-    void PlaySelected();
-    void ShowVideoWindow(const QString &file);
+    // Plays the selected entry. The video window comes to the front when the
+    // player already has the focus or `takeFocus` says the user asked for
+    // it; otherwise it never takes the focus from another application.
+    void PlaySelected(bool takeFocus = false);
+    void ShowVideoWindow(const QString &file, bool takeFocus = false);
+    // "Suivant", "Précédent" in the list's order; the keys' actions.
+    void Next();
+    void Previous();
+    void PlayPause();
+    void SeekBy(double seconds);
+    // Volume up or down by `percent` of the engine's scale; kept for the
+    // run (the options file is written only by the configuration window).
+    void ChangeVolume(double percent);
+    void ToggleMute();
+    void ToggleFullScreen();
+    bool isFullScreen() const;
+    // The level on the engine's scale, 0 to 1 (the desktop's controls).
+    double volumeLevel() const;
+    void setVolumeLevel(double level);
     void ChargeListe();
     void EndOfStream(int result);
     void updateTime();
     void updateSlider();
+
+    // Whether the next start takes up the play list and the position where
+    // this run leaves them (a setting of the settings store, off at first).
+    bool resumeAtStart() const;
+    void setResumeAtStart(bool resume);
 
     void showConfiguration();
     void showAbout();
@@ -89,7 +117,18 @@ class Player : public QObject {
     // The text of the filter of the open dialog.
     static QString mediaFilter();
 
+  signals:
+    // The position jumped (a seek, a restart), in seconds.
+    void seeked(double seconds);
+    // What the desktop's controls show may have changed (entry, list).
+    void controlsChanged();
+
   private:
+    void appendAndPlay(const QStringList &paths, bool takeFocus);
+    // The configuration window set the level: the run's own gives way.
+    void clearSessionLevel();
+    void saveSession();
+    bool restoreSession();
     void shutDown();
     void quitNow();
     void closeWindows();
@@ -114,7 +153,11 @@ class Player : public QObject {
     QPointer<FrmConf> m_conf;
     QPointer<FrmApropos> m_about;
     CommonDialog *m_openDialog = nullptr;
+    PlayerKeys *m_keys = nullptr;
     CommonDialog *m_helpDialog = nullptr;
+    // The level and mute set by the keys or the desktop during the run.
+    std::optional<int> m_sessionVolume;
+    std::optional<bool> m_sessionMute;
     // What the engine was given for the current entry.
     QString m_playedTarget;
 };

@@ -94,7 +94,9 @@ bool CommonDialog::showFileDialog(bool save)
     else
         dialog.setWindowTitle(save ? QStringLiteral("Enregistrer sous") : QStringLiteral("Ouvrir"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(save ? QFileDialog::AnyFile
+                            : (m_flags & AllowMultiSelect) ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::ExistingFile);
     if (save && !(m_flags & OverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Files copied from Windows say "FILM.AVI" where the filter says "*.avi":
     // the dialog compares names without regard to case while this stays off.
@@ -118,6 +120,7 @@ bool CommonDialog::showFileDialog(bool save)
     if (chosen.isEmpty()) return false;
 
     m_fileName = chosen.first();
+    m_fileNames = chosen;
     lastFolder() = QFileInfo(m_fileName).absolutePath();
     if (!nameFilters.isEmpty()) {
         const int selected = dialog.nameFilters().indexOf(dialog.selectedNameFilter());

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -21,6 +22,7 @@ class CommonDialog : public QObject {
     // Values of Flags.
     static constexpr int OverwritePrompt = 2; // save: ask before replacing a file
     static constexpr int HideReadOnly = 4;    // open: the Qt dialog never has that box
+    static constexpr int AllowMultiSelect = 0x200; // open: several files at once (FileNames)
     // Values of HelpCommand.
     static constexpr int HelpQuit = 2;     // close the viewer of HelpFile
     static constexpr int HelpContents = 3; // show the top of HelpFile
@@ -59,6 +61,9 @@ class CommonDialog : public QObject {
     // the name (or full path) the dialog proposes.
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &name) { m_fileName = name; }
+    // After a successful open: every file chosen, in the dialog's order
+    // (FileName is the first).
+    QStringList FileNames() const { return m_fileNames; }
 
     int Color() const { return m_color; }
     void setColor(int number) { m_color = number; }
@@ -90,6 +95,7 @@ class CommonDialog : public QObject {
     QString m_filter;
     int m_filterIndex = 1;
     QString m_fileName;
+    QStringList m_fileNames;
     int m_color = 0;
     QString m_helpFile;
     int m_helpCommand = 0;

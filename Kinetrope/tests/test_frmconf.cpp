@@ -201,11 +201,11 @@ class ConfigurationWindowTests : public QObject {
         QTest::newRow("Label1") << "Label1" << QRect(272, 64, 73, 25);
         QTest::newRow("HScroll1") << "HScroll1" << QRect(352, 64, 49, 17);
         QTest::newRow("Label2") << "Label2" << QRect(408, 64, 33, 17);
-        QTest::newRow("Frame6") << "Frame6" << QRect(8, 280, 449, 129);
+        QTest::newRow("Frame6") << "Frame6" << QRect(8, 280, 449, 153);
         QTest::newRow("Text1") << "Text1" << QRect(320, 24, 33, 19);
         QTest::newRow("Slider1") << "Slider1" << QRect(16, 96, 200, 25);
         QTest::newRow("Slider2") << "Slider2" << QRect(240, 96, 200, 25);
-        QTest::newRow("Frame4") << "Frame4" << QRect(8, 408, 449, 49);
+        QTest::newRow("Frame4") << "Frame4" << QRect(8, 432, 449, 49);
         QTest::newRow("Command2") << "Command2" << QRect(56, 16, 137, 25);
         QTest::newRow("Command3") << "Command3" << QRect(256, 16, 137, 25);
     }
@@ -220,7 +220,7 @@ class ConfigurationWindowTests : public QObject {
         QVERIFY(window->isWindow());
         QVERIFY(!window->isModal());
         QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
-        QCOMPARE(window->size(), QSize(465, 465));
+        QCOMPARE(window->size(), QSize(465, 489));
         QCOMPARE(control<QWidget>(window, name.toLatin1().constData())->geometry(), place);
     }
 

@@ -138,7 +138,7 @@ class PlayerTests : public QObject {
         for (QAction *action : main.menu()->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(items, (QStringList{"Afficher", "Masquer", "-", "Ouvrir", "-", "Lecture", "Pause", "Stop",
-                                     "-", "Aide", "Configuration", "A Propos", "-", "Quitter"}));
+                                     "Précédent", "Suivant", "-", "Aide", "Configuration", "A Propos", "-", "Quitter"}));
 
         // "Réduire", then a left click on the tray icon: back, in its mode.
         main.hideToTray();

@@ -1,11 +1,13 @@
 // The player's rules without windows: time display, position indicator,
 // command line, end of a file, tray text.
 #include "encoding/encoding.h"
+#include "testing/tempfolder.h"
 #include "transport/transport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 using namespace kinetrope;
@@ -89,6 +91,74 @@ TEST(Transport, CommandLine)
         ASSERT_TRUE(parsed) << c.line;
         EXPECT_EQ(parsed->path, c.path) << c.line;
         EXPECT_EQ(parsed->isPlayList, c.list) << c.line;
+    }
+}
+
+TEST(Transport, SeveralFilesOnTheCommandLine)
+{
+    const TempFolder folder("kinetrope-arguments");
+    folder.write("a.mp3", "");
+    folder.write("b.mkv", "");
+    folder.write("liste.m3u", "a.mp3\n");
+    folder.write("my song.ogg", "");
+    std::filesystem::create_directory(folder / "albums");
+    const std::string here = folder.path().string();
+    const std::string at = here + "/";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> paths; // in order
+        std::vector<bool> lists;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{"a.mp3"}, {at + "a.mp3"}, {false}},
+        // The one path with blanks, unquoted, comes first.
+        {{"my", "song.ogg"}, {at + "my song.ogg"}, {false}},
+        {{"a.mp3", "b.mkv", "liste.m3u"}, {at + "a.mp3", at + "b.mkv", at + "liste.m3u"}, {false, false, true}},
+        // Arguments that name nothing are left out; folders and streams stay.
+        {{"a.mp3", "missing.mp3", "albums", "https://example.org/live"},
+         {at + "a.mp3", at + "albums", "https://example.org/live"},
+         {false, false, false}},
+        {{"file://" + at + "b.mkv", "\"" + at + "a.mp3\""}, {at + "b.mkv", at + "a.mp3"}, {false, false}},
+        // Nothing named: the joined text, said missing when played.
+        {{"no", "such.mp3"}, {at + "no such.mp3"}, {false}},
+    };
+    for (const Case &c : cases) {
+        const auto paths = CommandLinePaths(c.arguments, here);
+        ASSERT_EQ(paths.size(), c.paths.size()) << ::testing::PrintToString(c.arguments);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(paths[i].path, c.paths[i]);
+            EXPECT_EQ(paths[i].isPlayList, c.lists[i]) << paths[i].path;
+        }
+    }
+}
+
+TEST(Transport, NextAndPreviousInListOrder)
+{
+    struct Case {
+        int selected, count;
+        bool loop;
+        ListStep next, previous;
+    };
+    const Case cases[] = {
+        {-1, 0, true, {}, {}},            // an empty list: nothing
+        {-1, 3, false, {0, false}, {0, false}}, // nothing selected: the first
+        {0, 3, false, {1, false}, {0, true}},   // previous at the first restarts
+        {0, 3, true, {1, false}, {2, false}},   // ... or goes to the last when looping
+        {1, 3, false, {2, false}, {0, false}},
+        {2, 3, false, {-1, false}, {1, false}}, // next at the last does nothing
+        {2, 3, true, {0, false}, {1, false}},   // ... or goes to the first when looping
+        {0, 1, true, {0, false}, {0, false}},   // one entry, looping: itself again
+        {0, 1, false, {-1, false}, {0, true}},
+    };
+    for (const Case &c : cases) {
+        const ListStep next = NextEntry(c.selected, c.count, c.loop);
+        const ListStep previous = PreviousEntry(c.selected, c.count, c.loop);
+        EXPECT_EQ(next.index, c.next.index) << c.selected << " of " << c.count << (c.loop ? " looping" : "");
+        EXPECT_EQ(next.restart, c.next.restart) << c.selected << " of " << c.count;
+        EXPECT_EQ(previous.index, c.previous.index) << c.selected << " of " << c.count << (c.loop ? " looping" : "");
+        EXPECT_EQ(previous.restart, c.previous.restart) << c.selected << " of " << c.count;
     }
 }
 

@@ -30,6 +30,9 @@
 
 namespace {
 
+// Twips of the row added under the volume and balance sliders.
+constexpr int resumeRow = 360;
+
 // One-line controls placed without a size (check boxes, option buttons,
 // short labels) are this high, and as wide as their text.
 constexpr int lineHeight = twips(255);
@@ -152,7 +155,8 @@ FrmConf::FrmConf(kinetrope::PlayerOptions &options, std::function<VideoControls 
     setWindowTitle(QStringLiteral("Configuration"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(dialogFont(false));
-    setFixedSize(465, 465);
+    // One row taller than designed, for "Reprendre la lecture au démarrage".
+    setFixedSize(465, 465 + twips(resumeRow));
     buildControls();
     loadFromOptions();
     connectControls();
@@ -241,7 +245,7 @@ void FrmConf::buildControls()
 
     // Options de lecture: repeating, the list, quitting, volume and balance.
     m_frame6 = makeFrame(this, "Frame6", QStringLiteral("Options de lecture"));
-    place(m_frame6, 120, 4200, 6735, 1935);
+    place(m_frame6, 120, 4200, 6735, 1935 + resumeRow);
     m_optionRepet = make<QRadioButton>(m_frame6, "OptionRepet", QStringLiteral("Répéter automatiquement"));
     placeAt(m_optionRepet, 240, 360, 3600 - gap);
     m_optionRepet->setChecked(true);
@@ -286,10 +290,14 @@ void FrmConf::buildControls()
     m_slider2->setTickPosition(QSlider::TicksBelow);
     m_slider2->setTickInterval(950);
     place(m_slider2, 3600, 1440, 3000, 375);
+    m_resume = make<QCheckBox>(m_frame6, "CheckReprise", QStringLiteral("Reprendre la lecture au démarrage"));
+    m_resume->setToolTip(QStringLiteral("Au prochain démarrage, la liste de lecture revient, en pause à "
+                                        "l'endroit où la lecture s'est arrêtée"));
+    placeAt(m_resume, 240, 1890, 6735 - frameEdge);
 
     // The buttons.
     m_frame4 = makeFrame(this, "Frame4", QString());
-    place(m_frame4, 120, 6120, 6735, 735);
+    place(m_frame4, 120, 6120 + resumeRow, 6735, 735);
     m_command2 = make<QPushButton>(m_frame4, "Command2", QStringLiteral("&Appliquer..."));
     place(m_command2, 840, 240, 2055, 375);
     m_command3 = make<QPushButton>(m_frame4, "Command3", QStringLiteral("&Fermer"));
@@ -367,6 +375,7 @@ void FrmConf::onBorderSize(int pixels)
 void FrmConf::onVolume(int value)
 {
     m_options.volume = static_cast<std::int16_t>(value);
+    if (m_levelChosen) m_levelChosen();
     if (VideoControls *window = video()) window->player().setVolume(value);
 }
 
@@ -417,8 +426,16 @@ void FrmConf::chooseBorderColour()
     showBorderColour(m_options.borderColour);
 }
 
+void FrmConf::setResumeSetting(std::function<bool()> read, std::function<void(bool)> write)
+{
+    m_resume->setChecked(read && read());
+    m_writeResume = std::move(write);
+}
+
 void FrmConf::Apply()
 {
+    if (m_levelChosen) m_levelChosen();
+    if (m_writeResume) m_writeResume(m_resume->isChecked());
     VideoControls *window = video();
     Mp *player = window ? &window->player() : nullptr;
 

@@ -45,6 +45,13 @@ class FrmConf : public QWidget {
     // Where a failed write of the options file is reported (a French
     // sentence). By default a warning box over this window.
     void setReportError(std::function<void(const QString &)> report) { m_reportError = std::move(report); }
+    // Told when the window sets the volume and mute (its volume slider,
+    // "&Appliquer..."): what the keys set during the run gives way.
+    void setLevelChosen(std::function<void()> chosen) { m_levelChosen = std::move(chosen); }
+    // "Reprendre la lecture au démarrage": read when the window opens,
+    // written by "&Appliquer..." (a setting of the player, not an option of
+    // its file).
+    void setResumeSetting(std::function<bool()> read, std::function<void(bool)> write);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +85,9 @@ class FrmConf : public QWidget {
     CommonDialog *m_dialog = nullptr;
     QString m_writeError;
     std::function<void(const QString &)> m_reportError;
+    std::function<void()> m_levelChosen;
+    std::function<void(bool)> m_writeResume;
+    QCheckBox *m_resume = nullptr;
 
     QGroupBox *m_frame1 = nullptr;
     std::array<QRadioButton *, 5> m_optionVideo{};

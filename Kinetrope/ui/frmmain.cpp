@@ -255,6 +255,8 @@ void FrmMain::buildMenu()
         {"Mnu_Lecture", "Lecture", [this] { emit playRequested(); }},
         {"Mnu_Pause", "Pause", [this] { emit pauseRequested(); }},
         {"Mnu_Stop", "Stop", [this] { emit stopRequested(); }},
+        {"Mnu_Precedent", "Précédent", [this] { emit previousRequested(); }},
+        {"Mnu_Suivant", "Suivant", [this] { emit nextRequested(); }},
         {"sep2", "-", {}},
         {"Mnu_Aide", "Aide", [this] { emit helpRequested(); }},
         {"Mnu_Config", "Configuration",

@@ -96,6 +96,8 @@ class FrmMain : public QWidget {
     void playRequested();
     void pauseRequested();
     void stopRequested();
+    void nextRequested();
+    void previousRequested();
     void configurationRequested();
     void aboutRequested();
     void helpRequested();

@@ -199,6 +199,8 @@ void FrmMovie::Activate()
     m_player->setVideoBorderColor(o.borderColour);
     m_player->setVideoBorderWidth(o.borderSize);
     m_player->setVolume(o.volume);
+    if (m_state.sessionMute && *m_state.sessionMute) m_player->setMute(**m_state.sessionMute);
+    if (m_state.sessionVolume && *m_state.sessionVolume) m_player->setVolume(**m_state.sessionVolume);
     m_player->setBalance(o.balance);
     setFitToScreen(o.fitToScreen != 0);
 }

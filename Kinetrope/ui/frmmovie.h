@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class Mp;
 class QAction;
@@ -23,6 +24,10 @@ struct VideoWindowState {
     // Outer size of the window in twips, kept between its loads.
     int &videoWidth;
     int &videoHeight;
+    // The level and mute the user set during the run (keys, the desktop's
+    // controls), which each activation keeps over the options' own.
+    std::optional<int> *sessionVolume = nullptr;
+    std::optional<bool> *sessionMute = nullptr;
 };
 
 class FrmMovie : public QWidget, public VideoControls {

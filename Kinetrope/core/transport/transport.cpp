@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 namespace kinetrope {
@@ -79,6 +80,47 @@ std::optional<CommandLinePath> ParseCommandLine(std::string_view commandLine, st
     if (!path || path->empty()) return std::nullopt;
     const bool isPlayList = playListFormat(*path) != PlayListFormat::None;
     return CommandLinePath{std::move(*path), isPlayList};
+}
+
+std::vector<CommandLinePath> CommandLinePaths(const std::vector<std::string> &arguments,
+                                              std::string_view currentFolder)
+{
+    if (arguments.empty()) return {};
+    std::string joined;
+    for (const std::string &argument : arguments) {
+        if (!joined.empty()) joined += ' ';
+        joined += argument;
+    }
+    const auto whole = ParseCommandLine(joined, currentFolder);
+    auto names = [](const std::string &path) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec) || path.find("://") != std::string::npos;
+    };
+    std::error_code ec;
+    if (whole && std::filesystem::exists(whole->path, ec)) return {*whole};
+    std::vector<CommandLinePath> paths;
+    if (arguments.size() > 1)
+        for (const std::string &argument : arguments)
+            if (const auto one = ParseCommandLine(argument, currentFolder); one && names(one->path))
+                paths.push_back(*one);
+    if (paths.empty() && whole) paths.push_back(*whole);
+    return paths;
+}
+
+ListStep NextEntry(int selected, int count, bool loopList)
+{
+    if (count <= 0) return {};
+    if (selected < 0) return {0, false};
+    if (selected < count - 1) return {selected + 1, false};
+    return loopList ? ListStep{0, false} : ListStep{};
+}
+
+ListStep PreviousEntry(int selected, int count, bool loopList)
+{
+    if (count <= 0) return {};
+    if (selected < 0) return {0, false};
+    if (selected > 0) return {selected - 1, false};
+    return loopList ? ListStep{count - 1, false} : ListStep{selected, true};
 }
 
 EndOfFileDecision EndOfFile(const PlayerOptions &options, int selected, int count, int result)

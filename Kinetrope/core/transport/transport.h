@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kinetrope {
 
@@ -38,6 +39,27 @@ struct CommandLinePath {
 // ".m3u", ".m3u8" or ".pls" in any letter case is a play list. Nothing for
 // an empty command line.
 std::optional<CommandLinePath> ParseCommandLine(std::string_view commandLine, std::string_view currentFolder);
+
+// The files of a command line of several arguments. When the arguments
+// joined by blanks name an existing file or folder, that one path (a name
+// with blanks given unquoted); otherwise each argument that names an
+// existing file, folder or list, or a stream address, in order; otherwise
+// the joined text as one path (a missing file, said when played). Nothing
+// for no arguments.
+std::vector<CommandLinePath> CommandLinePaths(const std::vector<std::string> &arguments,
+                                              std::string_view currentFolder);
+
+// "Suivant" and "Précédent" in the play list's order, with `selected` the
+// current entry (-1 for none) of `count` entries. Next after the last entry
+// goes to the first when the list loops, else nowhere; previous before the
+// first goes to the last when the list loops, else restarts the current
+// file.
+struct ListStep {
+    int index = -1;       // the entry to select and play; -1: nothing to do
+    bool restart = false; // play the current file again from its start
+};
+ListStep NextEntry(int selected, int count, bool loopList);
+ListStep PreviousEntry(int selected, int count, bool loopList);
 
 enum class EndAction {
     Quit,    // close the play list and the main window: the program ends

@@ -35,6 +35,13 @@ double mpvVolumeFor(int hundredthsOfDb)
     return 100.0 * std::pow(10.0, v / 6000.0);
 }
 
+int hundredthsOfDbFor(double mpvVolume)
+{
+    if (!(mpvVolume > 0)) return -10000;
+    const double v = 6000.0 * std::log10(std::min(mpvVolume, 100.0) / 100.0);
+    return std::clamp(static_cast<int>(std::lround(v)), -10000, 0);
+}
+
 std::pair<double, double> balanceGains(int hundredthsOfDb)
 {
     const int b = std::clamp(hundredthsOfDb, -10000, 10000);
@@ -173,16 +180,37 @@ void Mp::setFileName(const QString &path)
     m_fileName = path;
     m_openPending = false;
     m_playWhenOpen = m_autoStart;
+    m_startAt.reset();
     if (path.isEmpty()) {
         m_engine->close();
         updatePanels();
         return;
     }
+    open(path);
+}
+
+void Mp::openPausedAt(const QString &path, double seconds)
+{
+    m_fileName = path;
+    m_openPending = false;
+    m_playWhenOpen = false;
+    m_startAt = seconds;
+    if (path.isEmpty()) {
+        m_startAt.reset();
+        m_engine->close();
+        updatePanels();
+        return;
+    }
+    open(path);
+}
+
+void Mp::open(const QString &path)
+{
     if (m_view && !m_view->isReady()) {
         openWhenViewReady(path);
         return;
     }
-    m_engine->open(path, m_autoStart);
+    m_engine->open(path, m_playWhenOpen, std::exchange(m_startAt, std::nullopt));
     updatePanels();
 }
 
@@ -200,7 +228,7 @@ void Mp::openWhenViewReady(const QString &path)
         once->deleteLater();
         if (!m_openPending || m_fileName != path) return;
         m_openPending = false;
-        m_engine->open(path, m_playWhenOpen);
+        m_engine->open(path, m_playWhenOpen, std::exchange(m_startAt, std::nullopt));
         updatePanels();
     };
     connect(m_view, &MpvView::ready, once, fire);
@@ -287,6 +315,14 @@ void Mp::setDisplaySize(int size)
         updatePanels();
     }
     layoutVideo();
+}
+
+void Mp::toggleFullScreen()
+{
+    if (m_fullScreen)
+        leaveFullScreen();
+    else
+        setDisplaySize(3);
 }
 
 void Mp::leaveFullScreen()
@@ -418,10 +454,7 @@ bool Mp::eventFilter(QObject *watched, QEvent *event)
         layoutVideo();
         break;
     case QEvent::MouseButtonDblClick:
-        if (m_fullScreen)
-            leaveFullScreen();
-        else
-            setDisplaySize(3);
+        toggleFullScreen();
         return true;
     case QEvent::Paint: {
         QPainter painter(m_videoArea);

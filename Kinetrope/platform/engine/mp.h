@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 class MpvView;
@@ -33,6 +34,8 @@ class Mp : public QWidget {
     QString FileName() const { return m_fileName; }
     // Opens the file; with AutoStart it plays at once.
     void setFileName(const QString &path);
+    // Opens the file paused at `seconds` (a play resumed at the next start).
+    void openPausedAt(const QString &path, double seconds);
     // Plays: resumes a paused or stopped file where it is, plays an ended
     // one from the start; a file still opening plays once open (never
     // opened twice).
@@ -54,6 +57,9 @@ class Mp : public QWidget {
     // 3: full screen, 4: fitted to the control.
     int DisplaySize() const { return m_displaySize; }
     void setDisplaySize(int size);
+    // Full screen and back to the size before it, as a double click does.
+    void toggleFullScreen();
+    bool isFullScreen() const { return m_fullScreen; }
 
     bool ShowControls() const { return m_shown.transport; }
     void setShowControls(bool show);
@@ -120,6 +126,7 @@ class Mp : public QWidget {
     void layoutVideo();
     void leaveFullScreen();
     void openWhenViewReady(const QString &path);
+    void open(const QString &path);
 
     MpvEngine *m_engine;
     MpvView *m_view = nullptr;
@@ -130,6 +137,7 @@ class Mp : public QWidget {
     QString m_fileName;
     bool m_openPending = false; // the file waits for the picture to be ready
     bool m_playWhenOpen = false;
+    std::optional<double> m_startAt; // where the file opens, once
     int m_displaySize = 0;
     int m_displaySizeBeforeFullScreen = 0;
     bool m_fullScreen = false;
@@ -147,5 +155,7 @@ class Mp : public QWidget {
 // libmpv's volume (cubic: 100 is unity, 50 an amplitude of 1/8) for a
 // volume in hundredths of a decibel.
 double mpvVolumeFor(int hundredthsOfDb);
+// The volume in hundredths of a decibel for libmpv's volume (0 to 100).
+int hundredthsOfDbFor(double mpvVolume);
 // Amplitude factors of the left and right channels for a balance.
 std::pair<double, double> balanceGains(int hundredthsOfDb);

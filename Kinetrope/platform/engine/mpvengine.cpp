@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -116,10 +117,13 @@ double MpvEngine::position() const
     return std::clamp(at, 0.0, std::max(m_duration, 0.0));
 }
 
-void MpvEngine::open(const QString &path, bool play)
+void MpvEngine::open(const QString &path, bool play, std::optional<double> startAt)
 {
     m_fileName = path;
     m_title.clear();
+    m_artist.clear();
+    m_album.clear();
+    m_startAt = startAt;
     m_failure.clear();
     m_position = 0;
     m_duration = 0;
@@ -267,8 +271,11 @@ void MpvEngine::onFileLoaded()
     if (m_state != State::Loading) return;
     m_loaded = true;
     m_duration = std::max(m_handle->property(mpvprop::Duration).toDouble(), 0.0);
+    m_artist = m_handle->property(mpvprop::ArtistTag).toString();
+    m_album = m_handle->property(mpvprop::AlbumTag).toString();
     emit durationChanged(m_duration);
     setState(m_playWhenLoaded ? State::Playing : State::Stopped);
+    if (const auto start = std::exchange(m_startAt, std::nullopt); start && *start > 0) seek(*start);
 }
 
 void MpvEngine::onPosition(double seconds)

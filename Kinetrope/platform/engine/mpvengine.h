@@ -58,12 +58,16 @@ class MpvEngine : public QObject {
     double duration() const { return hasOpenFile() ? m_duration : 0; }
     QSize videoSize() const { return m_videoSize; }
     QString title() const { return m_title; }
+    // The open file's artist and album tags; empty when it has none.
+    QString artist() const { return m_artist; }
+    QString album() const { return m_album; }
     QString failure() const { return m_failure; }
     // How many files the engine has started to open (each play opens once).
     int loadsStarted() const { return m_loadsStarted; }
 
-    // Opens `path` (one load), playing at once or waiting (Stopped).
-    void open(const QString &path, bool play);
+    // Opens `path` (one load), playing at once or waiting (Stopped), from
+    // its start or from `startAt` seconds.
+    void open(const QString &path, bool play, std::optional<double> startAt = std::nullopt);
     // Loading: plays once loaded. Paused or Stopped: resumes where it is.
     // Ended: from the start. Idle or Failed with a file: opens it again, playing.
     void play();
@@ -119,6 +123,9 @@ class MpvEngine : public QObject {
     State m_state = State::Idle;
     QString m_fileName;
     QString m_title;
+    QString m_artist;
+    QString m_album;
+    std::optional<double> m_startAt;
     QString m_failure;
     bool m_playWhenLoaded = false;
     bool m_loaded = false; // the engine holds the file open

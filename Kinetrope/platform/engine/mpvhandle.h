@@ -23,6 +23,9 @@ inline constexpr const char *Volume = "volume";
 inline constexpr const char *Mute = "mute";
 inline constexpr const char *LoopFile = "loop-file";
 inline constexpr const char *Vo = "vo";
+// The file's tags, as the container names them (absent when it has none).
+inline constexpr const char *ArtistTag = "metadata/by-key/artist";
+inline constexpr const char *AlbumTag = "metadata/by-key/album";
 } // namespace mpvprop
 
 class MpvHandle : public QObject {

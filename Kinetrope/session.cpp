@@ -1,0 +1,91 @@
+// Taking up the last play list at the next start: its entries, the entry
+// that played and where, kept in the settings store (never in a file of the
+// user's) when the user asked for it.
+#include "player.h"
+
+#include "platform/engine/mp.h"
+#include "playlist/entries.h"
+#include "ui/frmmain.h"
+#include "ui/frmmovie.h"
+#include "ui/frmplaylist.h"
+
+#include <QListWidget>
+#include <QSettings>
+
+namespace {
+
+const QString kGroup = QStringLiteral("reprise");
+const QString kEnabled = QStringLiteral("active");
+const QString kEntries = QStringLiteral("liste");
+const QString kSelected = QStringLiteral("entree");
+const QString kPosition = QStringLiteral("position");
+
+} // namespace
+
+bool Player::resumeAtStart() const
+{
+    m_settings.beginGroup(kGroup);
+    const bool on = m_settings.value(kEnabled, false).toBool();
+    m_settings.endGroup();
+    return on;
+}
+
+void Player::setResumeAtStart(bool resume)
+{
+    m_settings.beginGroup(kGroup);
+    m_settings.setValue(kEnabled, resume);
+    if (!resume) {
+        // Nothing of the list is kept once the user no longer wants it.
+        m_settings.remove(kEntries);
+        m_settings.remove(kSelected);
+        m_settings.remove(kPosition);
+    }
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+void Player::saveSession()
+{
+    if (!resumeAtStart() || !m_playList) return;
+    QStringList entries;
+    const QListWidget *list = m_playList->LstPlay();
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    const int selected = m_playList->selectedIndex();
+    // The position counts only for the entry the player holds.
+    double position = 0;
+    if (m_movie && selected >= 0 && m_playList->selectedText() == m_currentFile &&
+        m_movie->player().FileName() == m_playedTarget && m_movie->player().engine().hasOpenFile())
+        position = m_movie->player().CurrentPosition();
+    m_settings.beginGroup(kGroup);
+    m_settings.setValue(kEntries, entries);
+    m_settings.setValue(kSelected, selected);
+    m_settings.setValue(kPosition, position);
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+bool Player::restoreSession()
+{
+    m_settings.beginGroup(kGroup);
+    const QStringList entries = m_settings.value(kEntries).toStringList();
+    const int selected = m_settings.value(kSelected, 0).toInt();
+    const double position = std::max(m_settings.value(kPosition, 0.0).toDouble(), 0.0);
+    m_settings.endGroup();
+    if (entries.isEmpty()) return false;
+    FrmPlayList &list = playList();
+    for (const QString &entry : entries)
+        list.appendEntry(entry);
+    list.select(std::clamp(selected, 0, static_cast<int>(entries.size()) - 1));
+    m_currentFile = list.selectedText();
+    mainWindow().setCaption(m_currentFile);
+    const kinetrope::PlayEntryVerdict verdict = kinetrope::checkPlayEntry(m_currentFile.toStdString());
+    if (verdict.accepted) {
+        // Paused where it was: "Lecture" goes on from there.
+        ShowVideoWindow(m_currentFile);
+        m_playedTarget = QString::fromStdString(verdict.target);
+        movie().player().openPausedAt(m_playedTarget, position);
+    }
+    emit controlsChanged();
+    return true;
+}
