@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QListWidget>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -152,9 +153,13 @@ class NavigationTests : public QObject {
             p.playList().select(0);
             p.PlaySelected();
             QTRY_VERIFY_WITH_TIMEOUT(mp.isPlaying(), waitMs);
+            // Paused at 10 s, so that the null output's speed cannot move it.
+            p.Pause();
+            QTRY_VERIFY_WITH_TIMEOUT(!mp.isPlaying(), waitMs);
             mp.setCurrentPosition(10);
-            QTRY_VERIFY_WITH_TIMEOUT(mp.CurrentPosition() >= 10, waitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 10) < 0.5, waitMs);
             const int loads = mp.engine().loadsStarted();
+            QSignalSpy seeked(&p, &Player::seeked);
             // At the first entry: the last when the list loops, else the
             // same file again from its start (not opened again).
             p.Previous();
@@ -164,8 +169,9 @@ class NavigationTests : public QObject {
             } else {
                 QCOMPARE(p.playList().selectedIndex(), 0);
                 QCOMPARE(mp.engine().loadsStarted(), loads);
-                QTRY_VERIFY_WITH_TIMEOUT(mp.CurrentPosition() < 5, waitMs);
-                QVERIFY(mp.isPlaying());
+                QCOMPARE(seeked.size(), 1);
+                QCOMPARE(seeked.at(0).at(0).toDouble(), 0.0);
+                QTRY_VERIFY_WITH_TIMEOUT(mp.isPlaying(), waitMs);
             }
         }
     }
@@ -193,6 +199,8 @@ class NavigationTests : public QObject {
             QWidget *window = frame == list ? static_cast<QWidget *>(p.playList().LstPlay()) : frame;
             const QString where = frame->objectName();
             p.playList().select(0);
+            mp.setCurrentPosition(10);
+            QTRY_VERIFY_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 10) < 0.5, waitMs);
             const double at = mp.CurrentPosition();
             QTest::keyClick(window, Qt::Key_Right);
             QTRY_VERIFY2_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - (at + 5)) < 0.5, qPrintable(where), waitMs);
@@ -288,8 +296,10 @@ class NavigationTests : public QObject {
             p.Next();
             Mp &mp = p.movie().player();
             QTRY_VERIFY_WITH_TIMEOUT(mp.isPlaying(), waitMs);
-            mp.setCurrentPosition(12.5);
+            // The null output plays faster than real time: paused first.
             p.Pause();
+            QTRY_VERIFY_WITH_TIMEOUT(!mp.isPlaying(), waitMs);
+            mp.setCurrentPosition(12.5);
             QTRY_VERIFY_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 12.5) < 0.5, waitMs);
             p.mainWindow().close(); // the user quits
         }
