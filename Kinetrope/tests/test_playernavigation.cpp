@@ -300,7 +300,8 @@ class NavigationTests : public QObject {
             p.Pause();
             QTRY_VERIFY_WITH_TIMEOUT(!mp.isPlaying(), waitMs);
             mp.setCurrentPosition(12.5);
-            QTRY_VERIFY_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 12.5) < 0.5, waitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 12.5) < 0.5,
+                                      qPrintable(QStringLiteral("%1 s, state %2, %3").arg(mp.CurrentPosition()).arg(int(mp.engine().state())).arg(mp.FileName())), waitMs);
             p.mainWindow().close(); // the user quits
         }
         {

@@ -221,6 +221,7 @@ void MpvEngine::seek(double seconds)
     if (m_state == State::Ended && target < m_duration) setState(State::Paused);
     m_handle->command({QStringLiteral("seek"), QString::number(target, 'f', 3), QStringLiteral("absolute")});
     m_seekTarget = target;
+    m_seekRetries = 0;
 }
 
 void MpvEngine::close()
@@ -286,8 +287,21 @@ void MpvEngine::onPosition(double seconds)
 
 void MpvEngine::onPlaybackRestarted()
 {
-    // A seek is done once playback starts again from where it went.
+    // A seek is done once playback starts again from where it went. A
+    // restart from elsewhere (the first start of a file, a loop going round)
+    // can come after a seek asked for meanwhile and make the engine drop it:
+    // the seek is then asked for again, a couple of times at most.
+    if (m_seekTarget && m_seekRetries < 2 && isAvailable()) {
+        const QVariant at = m_handle->property(mpvprop::TimePos);
+        if (at.isValid() && std::abs(at.toDouble() - *m_seekTarget) > 0.5) {
+            ++m_seekRetries;
+            m_handle->command(
+                {QStringLiteral("seek"), QString::number(*m_seekTarget, 'f', 3), QStringLiteral("absolute")});
+            return;
+        }
+    }
     m_seekTarget.reset();
+    m_seekRetries = 0;
 }
 
 void MpvEngine::onEofReached(bool reached)

@@ -132,6 +132,7 @@ class MpvEngine : public QObject {
     double m_position = 0;
     double m_duration = 0;
     std::optional<double> m_seekTarget;
+    int m_seekRetries = 0; // a seek asked for again after the engine dropped it
     QSize m_videoSize;
     int m_loadsStarted = 0;
 
