@@ -4,6 +4,7 @@
 #include "commands/personcommands.h"
 #include "commands/textescommand.h"
 #include "commands/themecommand.h"
+#include "desktop/personalfolder.h"
 #include "platform/paintercanvas.h"
 #include "platform/personfileslock.h"
 #include "widgets/prompts.h"
@@ -32,7 +33,7 @@ constexpr const char *kVersion = PROGRAM_VERSION;
 
 void printUsage(QTextStream &out)
 {
-    out << "Utilisation : augurelle [--help] [--version]\n"
+    out << "Utilisation : augurelle [--dossier-personnel] [--help] [--version]\n"
            "       augurelle --theme [OPTIONS]     un thème astral (voir augurelle --theme --help)\n"
            "       augurelle --liste               les personnes enregistrées\n"
            "       augurelle --ajouter [OPTIONS]   enregistre une personne (voir augurelle --ajouter "
@@ -45,8 +46,12 @@ void printUsage(QTextStream &out)
            "(« Soleil.pdb » et « Planet.pdb ») sont cherchées dans ce dossier, puis à côté\n"
            "du programme et dans ses dossiers de données.\n"
            "\n"
-           "  --help     affiche cette aide\n"
-           "  --version  affiche la version\n";
+           "  --dossier-personnel  travaille dans le dossier de données personnel,\n"
+           "                       ~/.local/share/augurelle (ou $XDG_DATA_HOME/augurelle),\n"
+           "                       créé au premier lancement avec les personnes d'exemple\n"
+           "                       et les éphémérides ; se combine avec les autres options\n"
+           "  --help               affiche cette aide\n"
+           "  --version            affiche la version\n";
 }
 
 // Where the ephemeris files are looked for after the working folder:
@@ -62,15 +67,21 @@ QStringList ephemerisFolders(const QString &here)
 
 QString programFolder()
 {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? QDir::currentPath() : QString::fromStdString(exe.parent_path().string());
+    const std::filesystem::path folder = desktop::executableFolder();
+    return folder.empty() ? QDir::currentPath() : QString::fromStdString(folder.string());
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Started from the desktop: work in the user's own data folder, made on
+    // the first start. Options that only print need no folder.
+    if (desktop::takeOption(argc, argv, "--dossier-personnel") &&
+        !desktop::hasOption(argc, argv, {"--help", "-h", "--version"}) &&
+        !desktop::enterPersonalFolder("augurelle", std::cerr))
+        return 1;
+
     if (argc > 1 && !std::strcmp(argv[1], "--liste")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return augurelle::RunListCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
@@ -147,6 +158,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("augurelle"));
+    // The desktop matches the windows with the desktop entry (icon, name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("augurelle"));
     QApplication::setApplicationVersion(QLatin1String(kVersion));
     QApplication::setQuitOnLastWindowClosed(false);
     installFrenchQtTranslations(app);

@@ -3,6 +3,7 @@
 // questionnaires from the command line.
 #include "core/quizengine.h"
 #include "core/random.h"
+#include "desktop/personalfolder.h"
 #include "ui/checkcommand.h"
 #include "ui/form1.h"
 #include "widgets/prompts.h"
@@ -17,6 +18,7 @@
 #include <QTextStream>
 
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -24,11 +26,15 @@ constexpr const char *kVersion = PROGRAM_VERSION;
 
 void printUsage(QTextStream &out)
 {
-    out << "Utilisation : enigmo2 [--check FICHIER...] [--help] [--version]\n"
+    out << "Utilisation : enigmo2 [--dossier-personnel] [--check FICHIER...] [--help] [--version]\n"
            "\n"
            "Sans argument, ouvre le jeu de questions dans le dossier courant : les\n"
            "questionnaires proposés sont les fichiers « *.enq » de ce dossier.\n"
            "\n"
+           "  --dossier-personnel travaille dans le dossier de données personnel,\n"
+           "                      ~/.local/share/enigmo2 (ou $XDG_DATA_HOME/enigmo2),\n"
+           "                      créé au premier lancement avec les questionnaires,\n"
+           "                      leurs images et l'aide livrés avec le jeu\n"
            "  --check FICHIER...  lit chaque questionnaire comme le jeu le lirait et\n"
            "                      affiche « FICHIER: N questions » ou le problème qui\n"
            "                      l'empêche d'être joué, avec son numéro de ligne ;\n"
@@ -55,6 +61,13 @@ QStringList helpFolders()
 
 int main(int argc, char **argv)
 {
+    // Started from the desktop: work in the user's own data folder, made on
+    // the first start. Options that only print need no folder.
+    if (desktop::takeOption(argc, argv, "--dossier-personnel") &&
+        !desktop::hasOption(argc, argv, {"--help", "-h", "--version"}) &&
+        !desktop::enterPersonalFolder("enigmo2", std::cerr))
+        return 1;
+
     QStringList checked;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
@@ -93,6 +106,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("enigmo2"));
+    // The desktop matches the windows with the desktop entry (icon, name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("enigmo2"));
     QApplication::setApplicationVersion(QLatin1String(kVersion));
     installFrenchQtTranslations(app);
 
