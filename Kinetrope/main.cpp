@@ -1,7 +1,9 @@
 // Kinetrope: the main window in compact mode, the tray icon, and the file or
 // list given on the command line. A second start hands its command line to
 // the player already running and ends.
+#include "platform/mpris.h"
 #include "platform/singleinstance.h"
+#include "playercontrols.h"
 #include "player.h"
 #include "widgets/translations.h"
 
@@ -57,6 +59,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kinetrope"));
     QApplication::setApplicationName(QStringLiteral("Kinetrope"));
     QApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kinetrope"));
     QApplication::setQuitOnLastWindowClosed(false);
     installFrenchQtTranslations(app);
 
@@ -81,6 +84,9 @@ int main(int argc, char **argv)
                          const auto [currentFolder, line] = SingleInstance::decode(message);
                          player.handleHandOver(line, currentFolder);
                      });
+    // The desktop's media keys and sound applets reach the player here.
+    PlayerControls controls(player);
+    MprisService mpris(controls);
     player.start(commandLine, here);
     return app.exec();
 }

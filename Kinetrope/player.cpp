@@ -88,6 +88,11 @@ FrmMovie *Player::loadedMovie() const
     return m_movie.data();
 }
 
+FrmPlayList *Player::loadedPlayList() const
+{
+    return m_playList.data();
+}
+
 FrmConf *Player::loadedConf() const
 {
     return m_conf.data();

@@ -59,6 +59,7 @@ class Player : public QObject {
     FrmMovie &movie();
     FrmMovie *loadedMovie() const;
     FrmPlayList &playList();
+    FrmPlayList *loadedPlayList() const;
     FrmConf &conf();
     FrmConf *loadedConf() const;
     FrmApropos &about();
