@@ -3,8 +3,8 @@
 // the player already running and ends.
 #include "platform/mpris.h"
 #include "platform/singleinstance.h"
-#include "playercontrols.h"
 #include "player.h"
+#include "playercontrols.h"
 #include "widgets/translations.h"
 
 #include <QApplication>

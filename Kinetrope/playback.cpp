@@ -10,11 +10,13 @@
 #include "ui/frmplaylist.h"
 
 #include <algorithm>
+#include <limits>
 
 void Player::Next()
 {
     FrmPlayList &list = playList();
-    const kinetrope::ListStep step = kinetrope::NextEntry(list.selectedIndex(), list.count(), m_options.loopList == 1);
+    const kinetrope::ListStep step =
+        kinetrope::NextEntry(list.selectedIndex(), list.count(), m_options.loopList == 1);
     if (step.index < 0) return;
     list.select(step.index);
     m_currentFile = list.selectedText();
@@ -55,7 +57,8 @@ void Player::SeekBy(double seconds)
     if (!m_movie) return;
     Mp &mp = m_movie->player();
     if (!mp.engine().hasOpenFile()) return;
-    const double target = std::clamp(mp.CurrentPosition() + seconds, 0.0, std::max(mp.Duration(), 0.0));
+    const double length = mp.Duration() > 0 ? mp.Duration() : std::numeric_limits<double>::infinity();
+    const double target = std::clamp(mp.CurrentPosition() + seconds, 0.0, length);
     mp.setCurrentPosition(target);
     emit seeked(target);
 }

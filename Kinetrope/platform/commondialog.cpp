@@ -1,7 +1,7 @@
 #include "platform/commondialog.h"
 
-#include "transport/dialogfilter.h"
 #include "platform/helpviewer.h"
+#include "transport/dialogfilter.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -94,9 +94,9 @@ bool CommonDialog::showFileDialog(bool save)
     else
         dialog.setWindowTitle(save ? QStringLiteral("Enregistrer sous") : QStringLiteral("Ouvrir"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile
-                            : (m_flags & AllowMultiSelect) ? QFileDialog::ExistingFiles
-                                                           : QFileDialog::ExistingFile);
+    dialog.setFileMode(save                           ? QFileDialog::AnyFile
+                       : (m_flags & AllowMultiSelect) ? QFileDialog::ExistingFiles
+                                                      : QFileDialog::ExistingFile);
     if (save && !(m_flags & OverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Files copied from Windows say "FILM.AVI" where the filter says "*.avi":
     // the dialog compares names without regard to case while this stays off.

@@ -20,8 +20,8 @@ class CommonDialog : public QObject {
 
   public:
     // Values of Flags.
-    static constexpr int OverwritePrompt = 2; // save: ask before replacing a file
-    static constexpr int HideReadOnly = 4;    // open: the Qt dialog never has that box
+    static constexpr int OverwritePrompt = 2;      // save: ask before replacing a file
+    static constexpr int HideReadOnly = 4;         // open: the Qt dialog never has that box
     static constexpr int AllowMultiSelect = 0x200; // open: several files at once (FileNames)
     // Values of HelpCommand.
     static constexpr int HelpQuit = 2;     // close the viewer of HelpFile

@@ -80,7 +80,8 @@ bool tagWav(const QString &path, const QByteArray &title, const QByteArray &arti
         return b;
     };
     QByteArray info("INFO");
-    for (const auto &[id, text] : {std::pair{"INAM", title}, std::pair{"IART", artist}, std::pair{"IPRD", album}}) {
+    for (const auto &[id, text] :
+         {std::pair{"INAM", title}, std::pair{"IART", artist}, std::pair{"IPRD", album}}) {
         QByteArray value = text + '\0';
         if (value.size() % 2) value += '\0';
         info += QByteArray(id) + le32(static_cast<quint32>(value.size())) + value;
@@ -189,7 +190,8 @@ class PlayerMprisTests : public QObject {
         if (playerctl.isEmpty()) QFAIL("playerctl is missing; scripts/setup installs it (package playerctl)");
         auto run = [&](const QStringList &arguments) {
             QProcess process;
-            process.start(playerctl, QStringList{QStringLiteral("-p"), QStringLiteral("kinetrope")} + arguments);
+            process.start(playerctl,
+                          QStringList{QStringLiteral("-p"), QStringLiteral("kinetrope")} + arguments);
             (void)QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, waitMs);
             return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         };

@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,7 +157,12 @@ class NavigationTests : public QObject {
             p.Pause();
             QTRY_VERIFY_WITH_TIMEOUT(!mp.isPlaying(), waitMs);
             mp.setCurrentPosition(10);
-            QTRY_VERIFY_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 10) < 0.5, waitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 10) < 0.5,
+                                      qPrintable(QStringLiteral("%1 s, state %2, %3")
+                                                     .arg(mp.CurrentPosition())
+                                                     .arg(int(mp.engine().state()))
+                                                     .arg(mp.FileName())),
+                                      waitMs);
             const int loads = mp.engine().loadsStarted();
             QSignalSpy seeked(&p, &Player::seeked);
             // At the first entry: the last when the list loops, else the
@@ -205,7 +210,8 @@ class NavigationTests : public QObject {
             QTest::keyClick(window, Qt::Key_Right);
             QTRY_VERIFY2_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - (at + 5)) < 0.5, qPrintable(where), waitMs);
             QTest::keyClick(window, Qt::Key_Left, Qt::ShiftModifier);
-            QTRY_VERIFY2_WITH_TIMEOUT(mp.CurrentPosition() < 0.5, qPrintable(where), waitMs); // 60 s back, at 0
+            QTRY_VERIFY2_WITH_TIMEOUT(mp.CurrentPosition() < 0.5, qPrintable(where),
+                                      waitMs); // 60 s back, at 0
             mp.setCurrentPosition(20);
 
             QTest::keyClick(window, Qt::Key_Space);
@@ -301,7 +307,11 @@ class NavigationTests : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(!mp.isPlaying(), waitMs);
             mp.setCurrentPosition(12.5);
             QTRY_VERIFY2_WITH_TIMEOUT(qAbs(mp.CurrentPosition() - 12.5) < 0.5,
-                                      qPrintable(QStringLiteral("%1 s, state %2, %3").arg(mp.CurrentPosition()).arg(int(mp.engine().state())).arg(mp.FileName())), waitMs);
+                                      qPrintable(QStringLiteral("%1 s, state %2, %3")
+                                                     .arg(mp.CurrentPosition())
+                                                     .arg(int(mp.engine().state()))
+                                                     .arg(mp.FileName())),
+                                      waitMs);
             p.mainWindow().close(); // the user quits
         }
         {

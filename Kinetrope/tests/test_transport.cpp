@@ -115,7 +115,9 @@ TEST(Transport, SeveralFilesOnTheCommandLine)
         {{"a.mp3"}, {at + "a.mp3"}, {false}},
         // The one path with blanks, unquoted, comes first.
         {{"my", "song.ogg"}, {at + "my song.ogg"}, {false}},
-        {{"a.mp3", "b.mkv", "liste.m3u"}, {at + "a.mp3", at + "b.mkv", at + "liste.m3u"}, {false, false, true}},
+        {{"a.mp3", "b.mkv", "liste.m3u"},
+         {at + "a.mp3", at + "b.mkv", at + "liste.m3u"},
+         {false, false, true}},
         // Arguments that name nothing are left out; folders and streams stay.
         {{"a.mp3", "missing.mp3", "albums", "https://example.org/live"},
          {at + "a.mp3", at + "albums", "https://example.org/live"},
@@ -142,7 +144,7 @@ TEST(Transport, NextAndPreviousInListOrder)
         ListStep next, previous;
     };
     const Case cases[] = {
-        {-1, 0, true, {}, {}},            // an empty list: nothing
+        {-1, 0, true, {}, {}},                  // an empty list: nothing
         {-1, 3, false, {0, false}, {0, false}}, // nothing selected: the first
         {0, 3, false, {1, false}, {0, true}},   // previous at the first restarts
         {0, 3, true, {1, false}, {2, false}},   // ... or goes to the last when looping
@@ -157,7 +159,8 @@ TEST(Transport, NextAndPreviousInListOrder)
         const ListStep previous = PreviousEntry(c.selected, c.count, c.loop);
         EXPECT_EQ(next.index, c.next.index) << c.selected << " of " << c.count << (c.loop ? " looping" : "");
         EXPECT_EQ(next.restart, c.next.restart) << c.selected << " of " << c.count;
-        EXPECT_EQ(previous.index, c.previous.index) << c.selected << " of " << c.count << (c.loop ? " looping" : "");
+        EXPECT_EQ(previous.index, c.previous.index)
+            << c.selected << " of " << c.count << (c.loop ? " looping" : "");
         EXPECT_EQ(previous.restart, c.previous.restart) << c.selected << " of " << c.count;
     }
 }

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -55,13 +56,20 @@ bool MpvEngine::ensureHandle()
 void MpvEngine::connectHandle()
 {
     MpvHandle *h = m_handle.get();
-    connect(h, &MpvHandle::fileStarted, this, [this] { ++m_loadsStarted; });
+    connect(h, &MpvHandle::fileStarted, this, [this](qint64 entry) {
+        ++m_loadsStarted;
+        if (entry == m_entry || m_entry < 0) m_started = true;
+    });
     connect(h, &MpvHandle::fileLoaded, this, &MpvEngine::onFileLoaded);
     connect(h, &MpvHandle::eofReachedChanged, this, &MpvEngine::onEofReached);
     connect(h, &MpvHandle::fileEnded, this, &MpvEngine::onFileEnded);
     connect(h, &MpvHandle::playbackRestarted, this, &MpvEngine::onPlaybackRestarted);
     connect(h, &MpvHandle::positionChanged, this, &MpvEngine::onPosition);
     connect(h, &MpvHandle::durationChanged, this, [this](double seconds) {
+        // Changes arrive late: the length of the file being replaced can be
+        // reported after the next one was opened.
+        if (!m_started) return;
+        if (m_loaded && isAvailable()) seconds = m_handle->property(mpvprop::Duration).toDouble();
         m_duration = std::max(seconds, 0.0);
         emit durationChanged(m_duration);
     });
@@ -113,8 +121,10 @@ double MpvEngine::position() const
     if (!hasOpenFile()) return 0;
     if (m_state == State::Ended) return m_autoRewind || !m_loaded ? 0 : m_duration;
     const double at = m_seekTarget ? *m_seekTarget : m_position;
-    // While a file loops the engine briefly reports a little before 0.
-    return std::clamp(at, 0.0, std::max(m_duration, 0.0));
+    // While a file loops the engine briefly reports a little before 0. A
+    // length not known yet (or any more, while the engine changes files)
+    // bounds nothing.
+    return std::clamp(at, 0.0, m_duration > 0 ? m_duration : std::numeric_limits<double>::infinity());
 }
 
 void MpvEngine::open(const QString &path, bool play, std::optional<double> startAt)
@@ -148,7 +158,17 @@ void MpvEngine::load(bool play)
     setPlayCount(m_playCount);
     m_handle->setProperty(mpvprop::Pause, !play);
     setState(State::Loading);
-    m_handle->command({QStringLiteral("loadfile"), m_fileName, QStringLiteral("replace")});
+    // Until the engine starts this file, what it reports is about the ones
+    // before (their ends, their lengths, a load that was under way); a load
+    // replaced before it started never starts at all. The engine numbers
+    // each entry of its list: this file's is the one it waits for.
+    m_started = false;
+    m_entry = -1;
+    if (m_handle->command({QStringLiteral("loadfile"), m_fileName, QStringLiteral("replace")})) {
+        const QVariant entry = m_handle->property(mpvprop::FirstEntryId);
+        m_entry = entry.isValid() ? entry.toLongLong() : -1;
+    }
+    if (m_entry < 0) m_started = true; // no number to wait for: take what comes
 }
 
 void MpvEngine::play()
@@ -217,7 +237,8 @@ void MpvEngine::stop()
 void MpvEngine::seek(double seconds)
 {
     if (!hasOpenFile() || !isAvailable()) return;
-    const double target = std::clamp(seconds, 0.0, std::max(m_duration, 0.0));
+    const double target =
+        std::clamp(seconds, 0.0, m_duration > 0 ? m_duration : std::numeric_limits<double>::infinity());
     if (m_state == State::Ended && target < m_duration) setState(State::Paused);
     m_handle->command({QStringLiteral("seek"), QString::number(target, 'f', 3), QStringLiteral("absolute")});
     m_seekTarget = target;
@@ -269,6 +290,7 @@ void MpvEngine::setVideoOutput(const QString &vo)
 
 void MpvEngine::onFileLoaded()
 {
+    if (!m_started) return; // a file opened before the current one
     if (m_state != State::Loading) return;
     m_loaded = true;
     m_duration = std::max(m_handle->property(mpvprop::Duration).toDouble(), 0.0);
@@ -287,6 +309,7 @@ void MpvEngine::onPosition(double seconds)
 
 void MpvEngine::onPlaybackRestarted()
 {
+    if (!m_started) return;
     // A seek is done once playback starts again from where it went. A
     // restart from elsewhere (the first start of a file, a loop going round)
     // can come after a seek asked for meanwhile and make the engine drop it:
@@ -306,6 +329,7 @@ void MpvEngine::onPlaybackRestarted()
 
 void MpvEngine::onEofReached(bool reached)
 {
+    if (!m_started) return;
     if (!reached || (m_state != State::Playing && m_state != State::Paused)) return;
     m_seekTarget.reset();
     if (m_autoRewind) {
@@ -318,8 +342,10 @@ void MpvEngine::onEofReached(bool reached)
     emit ended(0);
 }
 
-void MpvEngine::onFileEnded(const QString &reason, int error)
+void MpvEngine::onFileEnded(const QString &reason, int error, qint64 entry)
 {
+    // The end of a file opened before the current one.
+    if (!m_started || (m_entry >= 0 && entry != m_entry)) return;
     if (reason == QLatin1String("error")) {
         if (m_state == State::Idle || m_state == State::Failed) return;
         fail(tr("Impossible de lire « %1 »").arg(QFileInfo(m_fileName).fileName()),
@@ -344,6 +370,8 @@ void MpvEngine::onFileEnded(const QString &reason, int error)
 void MpvEngine::onEngineShutDown()
 {
     m_handle.reset();
+    m_started = true;
+    m_entry = -1;
     m_loaded = false;
     m_failure = tr("Le moteur de lecture s'est arrêté ; il redémarrera à la prochaine lecture.");
     m_seekTarget.reset();

@@ -113,7 +113,7 @@ class MpvEngine : public QObject {
     // The engine's events, each handled here only.
     void onFileLoaded();
     void onEofReached(bool reached);
-    void onFileEnded(const QString &reason, int error);
+    void onFileEnded(const QString &reason, int error, qint64 entry);
     void onPlaybackRestarted();
     void onPosition(double seconds);
     void onEngineShutDown();
@@ -135,6 +135,8 @@ class MpvEngine : public QObject {
     int m_seekRetries = 0; // a seek asked for again after the engine dropped it
     QSize m_videoSize;
     int m_loadsStarted = 0;
+    qint64 m_entry = -1;   // the engine's number for the file opened last
+    bool m_started = true; // the engine has started that file
 
     int m_playCount = 1;
     bool m_autoRewind = true;

@@ -164,7 +164,7 @@ void MpvHandle::drainEvents()
         }
         switch (event->event_id) {
         case MPV_EVENT_START_FILE:
-            emit fileStarted();
+            emit fileStarted(static_cast<const mpv_event_start_file *>(event->data)->playlist_entry_id);
             break;
         case MPV_EVENT_FILE_LOADED:
             emit fileLoaded();
@@ -176,7 +176,8 @@ void MpvHandle::drainEvents()
             const auto *end = static_cast<mpv_event_end_file *>(event->data);
             static const char *const reasons[] = {"eof", "", "stop", "quit", "error", "redirect"};
             const int r = end->reason;
-            emit fileEnded(QLatin1String(r >= 0 && r <= 5 ? reasons[r] : "error"), end->error);
+            emit fileEnded(QLatin1String(r >= 0 && r <= 5 ? reasons[r] : "error"), end->error,
+                           end->playlist_entry_id);
             break;
         }
         case MPV_EVENT_PROPERTY_CHANGE: {

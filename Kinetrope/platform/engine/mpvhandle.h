@@ -23,6 +23,8 @@ inline constexpr const char *Volume = "volume";
 inline constexpr const char *Mute = "mute";
 inline constexpr const char *LoopFile = "loop-file";
 inline constexpr const char *Vo = "vo";
+// The engine's number for the first entry of its list (the file opened).
+inline constexpr const char *FirstEntryId = "playlist/0/id";
 // The file's tags, as the container names them (absent when it has none).
 inline constexpr const char *ArtistTag = "metadata/by-key/artist";
 inline constexpr const char *AlbumTag = "metadata/by-key/album";
@@ -54,11 +56,12 @@ class MpvHandle : public QObject {
     void eofReachedChanged(bool reached);
     void titleChanged(const QString &title);
     void videoSizeChanged(int width, int height);
-    void fileStarted();
+    // entry: the engine's own number for the file in its list, one per load.
+    void fileStarted(qint64 entry);
     void fileLoaded();
     void playbackRestarted();
     // reason: "eof", "stop", "quit", "error", "redirect"; error: libmpv's code.
-    void fileEnded(const QString &reason, int error);
+    void fileEnded(const QString &reason, int error, qint64 entry);
     // The engine has shut itself down: this handle can do nothing more.
     void engineShutDown();
 
