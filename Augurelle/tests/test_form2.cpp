@@ -91,6 +91,15 @@ class ChartWindowTests : public QObject {
         return main;
     }
 
+    // Marie's chart, by Placidus, in the chart window.
+    Form2 *placidusChartOfMarie(AppShell &shell)
+    {
+        Form1 *main = openWithMarie(shell);
+        if (!main) return nullptr;
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        return shell.chartWindow();
+    }
+
   private slots:
     void initTestCase()
     {
@@ -354,9 +363,7 @@ class ChartWindowTests : public QObject {
     {
         ScriptedPrompts prompts;
         AppShell shell(prompts, folder(), {kResources});
-        Form1 *main = openWithMarie(shell);
-        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
-        Form2 *chart = shell.chartWindow();
+        Form2 *chart = placidusChartOfMarie(shell);
         QVERIFY(chart && chart->chart());
         auto *t2 = child<QTextEdit>(chart, "Text2");
         auto *c6 = child<QPushButton>(chart, "Command6");
@@ -387,9 +394,7 @@ class ChartWindowTests : public QObject {
     {
         ScriptedPrompts prompts;
         AppShell shell(prompts, folder(), {kResources});
-        Form1 *main = openWithMarie(shell);
-        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
-        Form2 *chart = shell.chartWindow();
+        Form2 *chart = placidusChartOfMarie(shell);
         QVERIFY(chart);
         auto *t2 = child<QTextEdit>(chart, "Text2");
         auto *t3 = child<QTextEdit>(chart, "Text3");
@@ -472,9 +477,7 @@ class ChartWindowTests : public QObject {
     {
         ScriptedPrompts prompts;
         AppShell shell(prompts, folder(), {kResources});
-        Form1 *main = openWithMarie(shell);
-        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
-        Form2 *chart = shell.chartWindow();
+        Form2 *chart = placidusChartOfMarie(shell);
         QVERIFY(chart);
         QTest::mouseClick(child<QPushButton>(chart, "Command7"), Qt::LeftButton);
         QPointer<Form6> w = shell.symbolismWindow();

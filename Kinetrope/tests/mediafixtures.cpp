@@ -1,5 +1,6 @@
 #include "mediafixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 
@@ -15,6 +16,16 @@ void putLe(QByteArray &out, std::uint32_t value, int bytes)
 }
 
 } // namespace
+
+bool useNullEngine(const QString &folder)
+{
+    if (!QDir().mkpath(folder)) return false;
+    QFile conf(folder + QStringLiteral("/mpv.conf"));
+    if (!conf.open(QIODevice::WriteOnly)) return false;
+    conf.write("vo=null\nao=null\nao-null-untimed=yes\nterminal=no\n");
+    conf.close();
+    return qputenv("MPV_HOME", folder.toUtf8());
+}
 
 bool writeToneWav(const QString &path, double seconds, int sampleRate, int channels, double amplitude,
                   double frequency)

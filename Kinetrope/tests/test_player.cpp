@@ -88,12 +88,7 @@ class PlayerTests : public QObject {
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QDir().mkpath(path(QStringLiteral("mpv")));
-        QFile conf(path(QStringLiteral("mpv/mpv.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("vo=null\nao=null\nao-null-untimed=yes\nterminal=no\n");
-        conf.close();
-        qputenv("MPV_HOME", path(QStringLiteral("mpv")).toUtf8());
+        QVERIFY(useNullEngine(path(QStringLiteral("mpv"))));
         QVERIFY(writeToneWav(path(QStringLiteral("a.wav")), 0.4, 8000, 1, 0.3, 440));
         QVERIFY(writeToneWav(path(QStringLiteral("b.wav")), 0.4, 8000, 1, 0.3, 660));
         QVERIFY(writeToneWav(path(QStringLiteral("long.wav")), 1.6, 8000, 1, 0.3, 440));

@@ -112,12 +112,7 @@ class PlayerMprisTests : public QObject {
                  "no session bus: these tests run under dbus-run-session (package dbus, installed by "
                  "scripts/setup)");
         QVERIFY(m_dir.isValid());
-        QDir().mkpath(path(QStringLiteral("mpv")));
-        QFile conf(path(QStringLiteral("mpv/mpv.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("vo=null\nao=null\nao-null-untimed=yes\nterminal=no\n");
-        conf.close();
-        qputenv("MPV_HOME", path(QStringLiteral("mpv")).toUtf8());
+        QVERIFY(useNullEngine(path(QStringLiteral("mpv"))));
         QVERIFY(writeToneWav(path(QStringLiteral("long.wav")), 30, 8000, 1, 0.3, 440));
         QVERIFY(tagWav(path(QStringLiteral("long.wav")), "La Mer", "Charles Trenet", "Succès"));
         QVERIFY(writeToneWav(path(QStringLiteral("a.wav")), 20, 8000, 1, 0.3, 660));
