@@ -285,6 +285,40 @@ class DialogTests : public QObject {
         QCOMPARE(answers.seen, QStringList({"QFileDialog"}));
     }
 
+    void openTakesSeveralFilesWhenAllowed()
+    {
+        struct Case {
+            int flags;
+            QString typed;
+            QStringList chosen;
+        };
+        const Case cases[] = {
+            {CommonDialog::HideReadOnly | CommonDialog::AllowMultiSelect,
+             QStringLiteral("\"film.avi\" \"Clip.Mov\""),
+             {path("film.avi"), path("Clip.Mov")}},
+            // Without the flag, one file as before.
+            {CommonDialog::HideReadOnly, QStringLiteral("film.avi"), {path("film.avi")}},
+        };
+        for (const Case &c : cases) {
+            CommonDialog dialog;
+            dialog.setFilter(kPlayerFilter);
+            dialog.setFilterIndex(1);
+            dialog.setFlags(c.flags);
+            dialog.setInitDir(m_dir.path());
+            QFileDialog::FileMode mode = QFileDialog::AnyFile;
+            DialogAnswers answers{[&](QDialog *d) {
+                auto *files = qobject_cast<QFileDialog *>(d);
+                if (!files) return;
+                mode = files->fileMode();
+                acceptFileName(files, c.typed);
+            }};
+            QVERIFY(dialog.ShowOpen());
+            QCOMPARE(mode, c.chosen.size() > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            QCOMPARE(dialog.FileNames().join(QLatin1Char('|')), c.chosen.join(QLatin1Char('|')));
+            QCOMPARE(dialog.FileName(), c.chosen.first());
+        }
+    }
+
     void cancelLeavesFileNameAndFilterIndex_data()
     {
         QTest::addColumn<bool>("save");
