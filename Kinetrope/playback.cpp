@@ -54,22 +54,23 @@ void Player::PlayPause()
 
 void Player::SeekBy(double seconds)
 {
+    if (m_movie) SeekTo(m_movie->player().CurrentPosition() + seconds);
+}
+
+void Player::SeekTo(double seconds)
+{
     if (!m_movie) return;
     Mp &mp = m_movie->player();
     if (!mp.engine().hasOpenFile()) return;
     const double length = mp.Duration() > 0 ? mp.Duration() : std::numeric_limits<double>::infinity();
-    const double target = std::clamp(mp.CurrentPosition() + seconds, 0.0, length);
+    const double target = std::clamp(seconds, 0.0, length);
     mp.setCurrentPosition(target);
     emit seeked(target);
 }
 
 void Player::ChangeVolume(double percent)
 {
-    Mp &mp = movie().player();
-    const double level = std::clamp(mpvVolumeFor(mp.Volume()) + percent, 0.0, 100.0);
-    m_sessionVolume = hundredthsOfDbFor(level);
-    mp.setVolume(*m_sessionVolume);
-    emit controlsChanged();
+    setVolumeLevel(volumeLevel() + percent / 100);
 }
 
 void Player::setVolumeLevel(double level)

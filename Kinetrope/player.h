@@ -66,6 +66,7 @@ class Player : public QObject {
     FrmApropos *loadedAbout() const;
 
     kinetrope::PlayerOptions &options() { return m_options; }
+    const kinetrope::PlayerOptions &options() const { return m_options; }
     int videoWidth() const { return m_videoWidth; }
     int videoHeight() const { return m_videoHeight; }
     QString currentFile() const { return m_currentFile; }
@@ -90,6 +91,8 @@ class Player : public QObject {
     void Previous();
     void PlayPause();
     void SeekBy(double seconds);
+    // To `seconds` from the start (within the length when it is known).
+    void SeekTo(double seconds);
     // Volume up or down by `percent` of the engine's scale; kept for the
     // run (the options file is written only by the configuration window).
     void ChangeVolume(double percent);

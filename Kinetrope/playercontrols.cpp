@@ -43,18 +43,23 @@ void PlayerControls::watchEngine()
     connect(movie, &QObject::destroyed, this, [this] { m_watching = false; });
 }
 
+Mp *PlayerControls::control() const
+{
+    FrmMovie *movie = m_player.loadedMovie();
+    return movie ? &movie->player() : nullptr;
+}
+
 MediaControls::Status PlayerControls::status() const
 {
-    const FrmMovie *movie = m_player.loadedMovie();
-    if (!movie) return Status::Stopped;
-    const Mp &mp = const_cast<FrmMovie *>(movie)->player();
-    if (mp.isPlaying()) return Status::Playing;
-    switch (mp.engine().state()) {
+    const Mp *mp = control();
+    if (!mp) return Status::Stopped;
+    if (mp->isPlaying()) return Status::Playing;
+    switch (mp->engine().state()) {
     case MpvEngine::State::Paused:
         return Status::Paused;
     case MpvEngine::State::Stopped:
         // Opened without playing: paused where a resumed list left it.
-        return mp.CurrentPosition() > 0 ? Status::Paused : Status::Stopped;
+        return mp->CurrentPosition() > 0 ? Status::Paused : Status::Stopped;
     default:
         return Status::Stopped;
     }
@@ -70,8 +75,8 @@ MediaControls::Track PlayerControls::track() const
     if (track.index < 0) return Track{};
     track.path = file;
     track.title = QFileInfo(file).fileName();
-    if (const FrmMovie *movie = m_player.loadedMovie()) {
-        const MpvEngine &engine = const_cast<FrmMovie *>(movie)->player().engine();
+    if (const Mp *mp = control()) {
+        const MpvEngine &engine = mp->engine();
         if (engine.hasOpenFile()) {
             if (!engine.title().isEmpty()) track.title = engine.title();
             track.artist = engine.artist();
@@ -84,9 +89,8 @@ MediaControls::Track PlayerControls::track() const
 
 qint64 PlayerControls::positionUs() const
 {
-    const FrmMovie *movie = m_player.loadedMovie();
-    if (!movie) return 0;
-    return static_cast<qint64>(const_cast<FrmMovie *>(movie)->player().CurrentPosition() * microseconds);
+    const Mp *mp = control();
+    return mp ? static_cast<qint64>(mp->CurrentPosition() * microseconds) : 0;
 }
 
 double PlayerControls::volume() const
@@ -101,7 +105,7 @@ void PlayerControls::setVolume(double volume)
 
 QString PlayerControls::loopStatus() const
 {
-    const kinetrope::PlayerOptions &o = const_cast<Player &>(m_player).options();
+    const kinetrope::PlayerOptions &o = m_player.options();
     if (o.loopList == 1) return QStringLiteral("Playlist");
     if (o.playCount == 0) return QStringLiteral("Track"); // each file again and again
     return QStringLiteral("None");
@@ -111,8 +115,7 @@ bool PlayerControls::canGoNext() const
 {
     const FrmPlayList *list = m_player.loadedPlayList();
     if (!list) return false;
-    return kinetrope::NextEntry(list->selectedIndex(), list->count(),
-                                const_cast<Player &>(m_player).options().loopList == 1)
+    return kinetrope::NextEntry(list->selectedIndex(), list->count(), m_player.options().loopList == 1)
                .index >= 0;
 }
 
@@ -131,16 +134,16 @@ bool PlayerControls::canPlay() const
 bool PlayerControls::canPause() const
 {
     // A file still opening can be asked to wait instead of playing.
-    const FrmMovie *movie = m_player.loadedMovie();
-    if (!movie) return false;
-    const MpvEngine::State state = const_cast<FrmMovie *>(movie)->player().engine().state();
+    const Mp *mp = control();
+    if (!mp) return false;
+    const MpvEngine::State state = mp->engine().state();
     return state != MpvEngine::State::Idle && state != MpvEngine::State::Failed;
 }
 
 bool PlayerControls::canSeek() const
 {
-    const FrmMovie *movie = m_player.loadedMovie();
-    return movie && const_cast<FrmMovie *>(movie)->player().Duration() > 0;
+    const Mp *mp = control();
+    return mp && mp->Duration() > 0;
 }
 
 void PlayerControls::play()
@@ -178,12 +181,8 @@ void PlayerControls::previous()
 
 void PlayerControls::setPositionUs(qint64 positionUs)
 {
-    FrmMovie *movie = m_player.loadedMovie();
-    if (!movie) return;
-    const double seconds = static_cast<double>(positionUs) / microseconds;
-    movie->player().setCurrentPosition(seconds);
-    emit seeked(positionUs);
-    emit changed();
+    // The player says where it went (Seeked), as for its own keys.
+    m_player.SeekTo(static_cast<double>(positionUs) / microseconds);
 }
 
 void PlayerControls::openUri(const QString &uri)

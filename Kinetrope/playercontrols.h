@@ -5,6 +5,7 @@
 
 #include "platform/mediacontrols.h"
 
+class Mp;
 class Player;
 
 class PlayerControls : public MediaControls {
@@ -37,6 +38,8 @@ class PlayerControls : public MediaControls {
   private:
     // The engine of the video window, once it has been made.
     void watchEngine();
+    // The video window's control; none before the window is made.
+    Mp *control() const;
 
     Player &m_player;
     bool m_watching = false;

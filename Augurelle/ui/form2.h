@@ -5,10 +5,10 @@
 // buttons, caption and drawing through the public members.
 #pragma once
 
-#include "chart/canvas.h"
 #include "astro/chart.h"
-#include "study/studyinput.h"
+#include "chart/canvas.h"
 #include "chart/wheel.h"
+#include "study/studyinput.h"
 
 #include <QDate>
 #include <QFont>
@@ -96,7 +96,8 @@ class Form2 : public QWidget {
   private:
     void buildControls();
     void printHeader();
-    // Places a text box over the wheel and gives it a text.
+    // Places a text box over the wheel (and gives it a text).
+    void placeOverWheel(int number);
     void showOverWheel(int number, const QString &text);
     void setBoxText(int number, const QString &text);
     QString proposedFileName(const QString &suffix) const;
@@ -120,5 +121,5 @@ class Form2 : public QWidget {
     QPushButton *m_command[10] = {};
     QTextEdit *m_text[5] = {};
     QString m_boxText[5]; // as built, with CR LF
-    QFont m_panelFont; // Text1's own font, before any fitting
+    QFont m_panelFont;    // Text1's own font, before any fitting
 };

@@ -35,13 +35,18 @@ void Form2::setBoxText(int number, const QString &text)
     m_text[number]->setPlainText(shown);
 }
 
-void Form2::showOverWheel(int number, const QString &text)
+void Form2::placeOverWheel(int number)
 {
     QTextEdit *box = m_text[number];
     box->setGeometry(10, 10, 490, 490);
-    setBoxText(number, text);
     box->show();
     box->raise();
+}
+
+void Form2::showOverWheel(int number, const QString &text)
+{
+    setBoxText(number, text);
+    placeOverWheel(number);
 }
 
 void Form2::ShowThemeText()
@@ -79,7 +84,7 @@ void Form2::ShowSynthesisStep()
     QPushButton *button = m_command[9];
     const QString caption = button->text();
     if (caption == QStringLiteral("Suite")) {
-        showOverWheel(4, QString());
+        placeOverWheel(4);
         Suite1();
         button->setText(QStringLiteral("Précédent"));
         return;
