@@ -18,6 +18,7 @@ AppShell::AppShell(Prompts &prompts, QString folder, QStringList ephemerisFolder
 AppShell::~AppShell()
 {
     delete m_chart.data();
+    delete m_numerology.data();
     m_main.reset();
 }
 
@@ -37,15 +38,16 @@ void AppShell::openMainWindow()
         return;
     }
     connect(m_main.get(), &Form1::houseSystemChosen, this, &AppShell::startChart);
+    connect(m_main.get(), &Form1::numerologyRequested, this, &AppShell::startNumerology);
+    connect(m_main.get(), &Form1::biorhythmsRequested, this, &AppShell::startBiorhythms);
     connect(m_main.get(), &Form1::skyOfTheDayChosen, this, [this] {
         if (m_chart) m_chart->StartSkyOfTheDay();
     });
     m_main->show();
 }
 
-void AppShell::startChart(const QString &houseSystemName)
+Form2 &AppShell::chartWindowLoaded()
 {
-    if (!m_main) return;
     if (!m_chart) {
         Form1 *main = m_main.get();
         m_chart = new Form2(
@@ -57,7 +59,13 @@ void AppShell::startChart(const QString &houseSystemName)
         connect(m_chart, &Form2::skyOfTheDayStarted, main, &Form1::enterSkyOfTheDay);
         connect(m_chart, &Form2::symbolismRequested, this, &AppShell::openSymbolism);
     }
-    m_chart->StartChart(houseSystemName);
+    return *m_chart;
+}
+
+void AppShell::startChart(const QString &houseSystemName)
+{
+    if (!m_main) return;
+    chartWindowLoaded().StartChart(houseSystemName);
     m_chart->raise();
     m_chart->activateWindow();
 }
@@ -68,4 +76,26 @@ void AppShell::openSymbolism()
     m_symbolism->show();
     m_symbolism->raise();
     m_symbolism->activateWindow();
+}
+
+void AppShell::startNumerology()
+{
+    if (!m_main) return;
+    if (!m_numerology) {
+        Form1 *main = m_main.get();
+        m_numerology = new Form3(m_input, m_prompts, [main] { return main->files().persons.get(); }, main);
+    }
+    m_numerology->show();
+    m_numerology->raise();
+    m_numerology->activateWindow();
+    m_numerology->RunStudy();
+}
+
+void AppShell::startBiorhythms()
+{
+    if (!m_main) return;
+    Form2 &window = chartWindowLoaded();
+    window.raise();
+    window.activateWindow();
+    window.StartBiorhythms();
 }

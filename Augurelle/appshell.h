@@ -5,6 +5,7 @@
 #include "study/studyinput.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/form3.h"
 #include "ui/form5.h"
 #include "ui/form6.h"
 
@@ -27,6 +28,8 @@ class AppShell : public QObject {
     Form1 *mainWindow() const { return m_main.get(); }
     // The chart window while it is loaded.
     Form2 *chartWindow() const { return m_chart.data(); }
+    // The numerology window while it is open.
+    Form3 *numerologyWindow() const { return m_numerology.data(); }
     // The symbolism window while it is open.
     Form6 *symbolismWindow() const { return m_symbolism.data(); }
     augurelle::StudyInput &input() { return m_input; }
@@ -39,12 +42,20 @@ class AppShell : public QObject {
     void startChart(const QString &houseSystemName);
     // "Symbolique": the symbolism window, loaded again when it was closed.
     void openSymbolism();
+    // "Numérologie": the numerology window (made afresh when it was closed)
+    // runs the study of the current person.
+    void startNumerology();
+    // "Biorythmes": the chart window, lent to the biorhythms.
+    void startBiorhythms();
 
   signals:
     // The person files could not be opened: the program cannot go on.
     void failed();
 
   private:
+    // The chart window, loaded at its start place when it is not.
+    Form2 &chartWindowLoaded();
+
     Prompts &m_prompts;
     QString m_folder;
     QStringList m_ephemerisFolders;
@@ -53,4 +64,5 @@ class AppShell : public QObject {
     std::unique_ptr<Form1> m_main;
     QPointer<Form2> m_chart;
     QPointer<Form6> m_symbolism;
+    QPointer<Form3> m_numerology;
 };

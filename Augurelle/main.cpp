@@ -1,6 +1,7 @@
 // Augurelle: opens the title window in the working folder, which holds the
 // person files; a click on it opens the main window.
 #include "appshell.h"
+#include "commands/numerologycommand.h"
 #include "commands/personcommands.h"
 #include "commands/textescommand.h"
 #include "commands/themecommand.h"
@@ -38,6 +39,10 @@ void printUsage(QTextStream &out)
            "       augurelle --liste               les personnes enregistrées\n"
            "       augurelle --ajouter [OPTIONS]   enregistre une personne (voir augurelle --ajouter "
            "--help)\n"
+           "       augurelle --numerologie [OPTIONS] une étude numérologique (voir augurelle "
+           "--numerologie --help)\n"
+           "       augurelle --biorythmes [OPTIONS]  les biorythmes d'un mois en image (voir augurelle "
+           "--biorythmes --help)\n"
            "       augurelle --textes              tous les textes d'interprétation (voir augurelle "
            "--textes --help)\n"
            "\n"
@@ -106,12 +111,13 @@ int main(int argc, char **argv)
         }
         return augurelle::RunAddCommand(arguments, std::cerr, std::filesystem::current_path());
     }
-    if (argc > 1 && !std::strcmp(argv[1], "--theme")) {
+    if (argc > 1 && !std::strcmp(argv[1], "--numerologie")) {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        return augurelle::RunNumerologyCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
+    }
+    if (argc > 1 && (!std::strcmp(argv[1], "--theme") || !std::strcmp(argv[1], "--biorythmes"))) {
+        const bool theme = !std::strcmp(argv[1], "--theme");
         std::vector<std::string> arguments(argv + 2, argv + argc);
-        std::vector<std::filesystem::path> folders;
-        for (const QString &folder : ephemerisFolders(programFolder()))
-            folders.emplace_back(folder.toStdString());
-        const QString separator = QLocale::system().decimalPoint();
         // Images are drawn with Qt's painter and fonts, without a display.
         std::unique_ptr<QGuiApplication> painting;
         augurelle::ChartImageWriter writeImage;
@@ -135,6 +141,13 @@ int main(int argc, char **argv)
                 return std::nullopt;
             };
         }
+        if (!theme)
+            return augurelle::RunBiorhythmCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(),
+                                                  writeImage);
+        std::vector<std::filesystem::path> folders;
+        for (const QString &folder : ephemerisFolders(programFolder()))
+            folders.emplace_back(folder.toStdString());
+        const QString separator = QLocale::system().decimalPoint();
         return augurelle::RunThemeCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(),
                                           folders, separator.toStdString(), writeImage);
     }

@@ -80,9 +80,11 @@ void PainterCanvas::circle(Point centre, double radius, Rgb colour, int width, F
     m_painter.drawEllipse(c, radius, radius);
 }
 
-void PainterCanvas::point(Point at, Rgb colour)
+void PainterCanvas::point(Point at, Rgb colour, int width)
 {
-    m_painter.fillRect(QRectF(at.x, at.y, 1, 1), toQColor(colour));
+    const double w = std::max(width, 1);
+    const double offset = (w - 1) / 2;
+    m_painter.fillRect(QRectF(at.x - offset, at.y - offset, w, w), toQColor(colour));
 }
 
 void PainterCanvas::text(Point at, std::string_view text, const FontSpec &font, Rgb colour)
@@ -128,9 +130,9 @@ void ImageCanvas::circle(Point centre, double radius, Rgb colour, int width, Fil
 {
     paint([&](PainterCanvas &c) { c.circle(centre, radius, colour, width, fill, fillColour); });
 }
-void ImageCanvas::point(Point at, Rgb colour)
+void ImageCanvas::point(Point at, Rgb colour, int width)
 {
-    paint([&](PainterCanvas &c) { c.point(at, colour); });
+    paint([&](PainterCanvas &c) { c.point(at, colour, width); });
 }
 void ImageCanvas::text(Point at, std::string_view text, const FontSpec &font, Rgb colour)
 {

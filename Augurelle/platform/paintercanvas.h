@@ -27,7 +27,7 @@ class PainterCanvas final : public augurelle::Canvas {
     void line(augurelle::Point from, augurelle::Point to, augurelle::Rgb colour, int width) override;
     void circle(augurelle::Point centre, double radius, augurelle::Rgb colour, int width, augurelle::FillStyle fill,
                 augurelle::Rgb fillColour) override;
-    void point(augurelle::Point at, augurelle::Rgb colour) override;
+    void point(augurelle::Point at, augurelle::Rgb colour, int width) override;
     void text(augurelle::Point at, std::string_view text, const augurelle::FontSpec &font,
               augurelle::Rgb colour) override;
     void wrappedText(augurelle::Point at, double width, std::string_view text, const augurelle::FontSpec &font,
@@ -48,7 +48,7 @@ class ImageCanvas final : public augurelle::Canvas {
     void line(augurelle::Point from, augurelle::Point to, augurelle::Rgb colour, int width) override;
     void circle(augurelle::Point centre, double radius, augurelle::Rgb colour, int width, augurelle::FillStyle fill,
                 augurelle::Rgb fillColour) override;
-    void point(augurelle::Point at, augurelle::Rgb colour) override;
+    void point(augurelle::Point at, augurelle::Rgb colour, int width) override;
     void text(augurelle::Point at, std::string_view text, const augurelle::FontSpec &font,
               augurelle::Rgb colour) override;
     void wrappedText(augurelle::Point at, double width, std::string_view text, const augurelle::FontSpec &font,

@@ -9,6 +9,7 @@
 #include "interpretation/embeddedtables.h"
 #include "interpretation/interpretation.h"
 #include "interpretation/texttable.h"
+#include "numerology/numerologystudy.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,28 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
     for (const char *house : kHouseNumerals)
         symbolism.push_back(std::string("Maison ") + house);
 
+    // The numerology's passages: "N R" with the designed number of
+    // passages for each number; the personality's five sections each hold
+    // one to four, "N SECTION R".
+    const auto numbered = [](std::array<int, 9> passages) {
+        std::vector<std::string> keys;
+        for (int n = 1; n <= 9; ++n)
+            for (int r = 1; r <= passages[n - 1]; ++r)
+                keys.push_back(std::to_string(n) + " " + std::to_string(r));
+        return keys;
+    };
+    std::vector<std::string> personality;
+    for (int n = 1; n <= 9; ++n)
+        for (const char *section : kPersonalitySections) {
+            const std::string prefix = std::to_string(n) + " " + section + " ";
+            int r = 1;
+            while (Content(ContentTable::Personality).find(prefix + std::to_string(r)))
+                ++r;
+            EXPECT_TRUE(r >= 2 && r <= 5) << prefix << "holds " << r - 1 << " passages";
+            for (int k = 1; k < r; ++k)
+                personality.push_back(prefix + std::to_string(k));
+        }
+
     const std::map<ContentTable, std::vector<std::string>> expected = {
         {ContentTable::SignPortraits, {kSignNames.begin(), kSignNames.end()}},
         {ContentTable::BodyGeneralInSigns,
@@ -171,12 +194,18 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
         {ContentTable::PairTexts, pairs},
         {ContentTable::Guide, guide},
         {ContentTable::Symbolism, symbolism},
+        {ContentTable::Evolution, numbered({9, 6, 4, 5, 7, 6, 5, 6, 7})},
+        {ContentTable::Heredity, numbered({4, 3, 4, 3, 3, 4, 3, 4, 3})},
+        {ContentTable::Personality, personality},
+        {ContentTable::Destiny, numbered({2, 3, 3, 3, 2, 3, 2, 3, 4})},
     };
     const std::map<ContentTable, std::size_t> counts = {
         {ContentTable::SignPortraits, 12}, {ContentTable::BodyGeneralInSigns, 8},
         {ContentTable::BodyInSign, 108},   {ContentTable::BodyGeneralInHouses, 10},
         {ContentTable::BodyInHouse, 120},  {ContentTable::PairTexts, 132},
         {ContentTable::Guide, 33},         {ContentTable::Symbolism, 23},
+        {ContentTable::Evolution, 55},     {ContentTable::Heredity, 31},
+        {ContentTable::Personality, personality.size()}, {ContentTable::Destiny, 25},
     };
     std::map<std::string, std::string> seen; // passage -> where
     for (const ContentTable table : kContentTables) {

@@ -3,6 +3,7 @@
 // it, giving the library's values.
 #include "astro/chart.h"
 #include "commands/textescommand.h"
+#include "interpretation/content.h"
 #include "interpretation/interpretation.h"
 #include "chartfixtures.h"
 #include "records/examplepersons.h"
@@ -337,7 +338,8 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
     // Every heading names a table, in the designed order, and a key.
     const std::vector<std::string> order = {"SignPortraits", "BodyGeneralInSigns", "BodyInSign",
                                             "BodyGeneralInHouses", "BodyInHouse", "PairTexts",
-                                            "Guide", "Symbolism"};
+                                            "Guide", "Symbolism", "Evolution", "Heredity",
+                                            "Destiny", "Personality", "Compatibility"};
     std::map<std::string, int> entries;
     std::size_t last = 0;
     std::istringstream lines(text);
@@ -359,12 +361,17 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
     }
     const std::map<std::string, int> counts = {
         {"SignPortraits", 12}, {"BodyGeneralInSigns", 8}, {"BodyInSign", 108}, {"BodyGeneralInHouses", 10},
-        {"BodyInHouse", 120},  {"PairTexts", 132},        {"Guide", 4},        {"Symbolism", 2}};
+        {"BodyInHouse", 120},  {"PairTexts", 132},        {"Guide", 4},        {"Symbolism", 2},
+        {"Evolution", 55},     {"Heredity", 31},          {"Destiny", 25},
+        {"Personality", static_cast<int>(Content(ContentTable::Personality).entries().size())},
+        {"Compatibility", 9}};
     EXPECT_EQ(entries, counts);
     for (const char *heading : {"## PairTexts MARS-SATURNE D\nD", "## BodyInSign MERCURE Bélier\n",
                                 "## BodyInHouse SOLEIL I\n", "## Guide 1\n                  * * *  I N T",
                                 "## Guide 4\n    La Fortune:\n", "## Symbolism Planetes\n\nLes Planètes\n",
-                                "## Symbolism Maisons\n\n LES  MAISONS\n"})
+                                "## Symbolism Maisons\n\n LES  MAISONS\n", "## Evolution 1 1\n Le 1 ",
+                                "## Personality 7 TRAVAIL 2\n ",
+                                "## Compatibility 1\nBonne avec 2,6\nMoyenne avec 5,7\nEviter 8,9\nMauvaise avec 1\n"})
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
 
     // French spelling: hunspell knows all but a few words; the proper names

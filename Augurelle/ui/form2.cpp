@@ -196,7 +196,7 @@ void Form2::contextMenuEvent(QContextMenuEvent *event)
     QMenu menu(this);
     QAction *save = menu.addAction(QStringLiteral("Enregistrer l'image..."));
     QAction *print = menu.addAction(QStringLiteral("Imprimer"));
-    save->setEnabled(m_hasChart);
+    save->setEnabled(hasDrawing());
     QAction *chosen = menu.exec(event->globalPos());
     if (chosen == save)
         SaveChartImage();
@@ -248,6 +248,13 @@ void Form2::StartSkyOfTheDay()
 void Form2::BuildChart()
 {
     show();
+    if (m_lentToBiorhythms) {
+        m_lentToBiorhythms = false;
+        m_biorhythmMonth.reset();
+        setWindowTitle(kCaption);
+        for (const int number : {3, 4, 5, 7, 8})
+            m_command[number]->show();
+    }
     m_command[1]->show();
     m_command[2]->show();
     const std::optional<SkyDate> sky = std::exchange(m_skyDate, std::nullopt);
@@ -283,13 +290,60 @@ void Form2::ShowDataPanel()
 
 QString Form2::proposedFileName(const QString &suffix) const
 {
-    return proposedDocumentPath(
-        QStringLiteral("Thème %1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName))) +
-        suffix);
+    const QString who = QStringLiteral("%1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName)));
+    if (m_lentToBiorhythms && m_biorhythmMonth)
+        return proposedDocumentPath(QStringLiteral("Biorythmes %1 %2-%3")
+                                        .arg(who)
+                                        .arg(m_biorhythmMonth->month, 2, 10, QLatin1Char('0'))
+                                        .arg(m_biorhythmMonth->year) +
+                                    suffix);
+    return proposedDocumentPath(QStringLiteral("Thème ") + who + suffix);
+}
+
+void Form2::StartBiorhythms()
+{
+    const QString title = QString::fromUtf8(kBiorhythmTitle);
+    m_lentToBiorhythms = true;
+    m_hasChart = false;
+    m_biorhythmMonth.reset();
+    m_skyDate.reset();
+    setWindowTitle(title);
+    for (const int number : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+        m_command[number]->hide();
+    for (const int number : {1, 2, 3, 4})
+        m_text[number]->hide();
+    show();
+    setEnabled(true);
+    raise();
+    // Each study starts from a clear window: a chart, or another month,
+    // would show through the curves.
+    m_drawing->cls();
+    DrawBiorhythmHeading(*m_drawing, m_input);
+    update();
+
+    const QDate today = m_today();
+    const QString proposed = QString::fromStdString(StudyMonthText({today.month(), today.year()}));
+    const auto answer = m_prompts.askText(title, QString::fromUtf8(kAskStudyMonth), proposed);
+    const std::string typed = answer ? answer->toStdString() : std::string();
+    const auto month = ReadStudyMonth(typed);
+    if (!month) {
+        m_prompts.inform(title, QString::fromStdString(StudyMonthRefusal(typed)));
+        return;
+    }
+    DrawBiorhythmMonth(*m_drawing, m_input, *month);
+    m_biorhythmMonth = month;
+    update();
 }
 
 void Form2::PrintChartWindow()
 {
+    if (m_lentToBiorhythms) {
+        PrintWindowPicture(grab(), m_prompts,
+                           {QString::fromUtf8(kBiorhythmTitle), QString::fromUtf8(kBiorhythmTitle),
+                            QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"),
+                            proposedFileName(QStringLiteral(".pdf"))});
+        return;
+    }
     PrintWindowPicture(grab(), m_prompts,
                        {kCaption, QStringLiteral("Thème astral"),
                         QStringLiteral("Aucune imprimante : enregistrer le thème en PDF"),
@@ -298,9 +352,11 @@ void Form2::PrintChartWindow()
 
 void Form2::SaveChartImage()
 {
-    if (!m_hasChart) return; // no wheel to keep
+    if (!hasDrawing()) return; // nothing drawn to keep
     const auto path = m_prompts.askSaveFile(
-        QStringLiteral("Enregistrer l'image du thème"), proposedFileName(QStringLiteral(".png")),
+        m_lentToBiorhythms ? QStringLiteral("Enregistrer l'image des biorythmes")
+                           : QStringLiteral("Enregistrer l'image du thème"),
+        proposedFileName(QStringLiteral(".png")),
         QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
     if (!path) return;
     if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground),

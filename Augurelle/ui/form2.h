@@ -6,6 +6,7 @@
 #pragma once
 
 #include "astro/chart.h"
+#include "biorhythm/biorhythm.h"
 #include "chart/canvas.h"
 #include "chart/wheel.h"
 #include "study/studyinput.h"
@@ -40,8 +41,17 @@ class Form2 : public QWidget {
     // nothing, here or in the main window.
     void StartSkyOfTheDay();
     // Draws the chart of the current study (of the sky date just asked for,
-    // once, after "Ciel du Jour").
+    // once, after "Ciel du Jour"). A window lent to the biorhythms gets its
+    // caption and buttons back.
     void BuildChart();
+    // The biorhythm study borrows the window: its caption becomes
+    // "Biorythmes", the astrology's buttons and texts go, the drawing is
+    // cleared; the heading is printed, a month asked for and its curves
+    // drawn. An empty, cancelled or impossible month draws no curve and
+    // says why.
+    void StartBiorhythms();
+    // The month whose biorhythms the window shows, if any.
+    std::optional<augurelle::StudyMonth> biorhythmMonth() const { return m_biorhythmMonth; }
     // Text1 with the numbers of the chart, each line whole.
     void ShowDataPanel();
     void PrintChartWindow();
@@ -101,6 +111,8 @@ class Form2 : public QWidget {
     void showOverWheel(int number, const QString &text);
     void setBoxText(int number, const QString &text);
     QString proposedFileName(const QString &suffix) const;
+    // Whether the window shows a drawing worth keeping (a chart, a month).
+    bool hasDrawing() const { return m_lentToBiorhythms ? m_biorhythmMonth.has_value() : m_hasChart; }
 
     const augurelle::StudyInput &m_input;
     Prompts &m_prompts;
@@ -109,6 +121,8 @@ class Form2 : public QWidget {
     QString m_houseSystemName;
     std::optional<augurelle::SkyDate> m_skyDate; // asked for, for the next chart only
     bool m_hasChart = false;
+    bool m_lentToBiorhythms = false;
+    std::optional<augurelle::StudyMonth> m_biorhythmMonth; // drawn in the window
     augurelle::ChartState m_state;
     QString m_refusal; // why the last chart could not be drawn
 

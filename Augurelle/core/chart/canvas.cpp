@@ -54,12 +54,13 @@ void RecordingCanvas::circle(Point centre, double radius, Rgb colour, int width,
     m_ops.push_back(std::move(op));
 }
 
-void RecordingCanvas::point(Point at, Rgb colour)
+void RecordingCanvas::point(Point at, Rgb colour, int width)
 {
     DrawOp op;
     op.kind = DrawOp::Kind::Point;
     op.a = at;
     op.colour = colour;
+    op.width = width;
     m_ops.push_back(std::move(op));
 }
 
@@ -103,7 +104,7 @@ void Replay(const std::vector<DrawOp> &ops, Canvas &canvas)
             canvas.circle(op.a, op.size, op.colour, op.width, op.fill, op.fillColour);
             break;
         case DrawOp::Kind::Point:
-            canvas.point(op.a, op.colour);
+            canvas.point(op.a, op.colour, op.width);
             break;
         case DrawOp::Kind::Text:
             canvas.text(op.a, op.text, op.font, op.colour);
@@ -135,10 +136,10 @@ void TeeCanvas::circle(Point centre, double radius, Rgb colour, int width, FillS
     m_first.circle(centre, radius, colour, width, fill, fillColour);
     m_second.circle(centre, radius, colour, width, fill, fillColour);
 }
-void TeeCanvas::point(Point at, Rgb colour)
+void TeeCanvas::point(Point at, Rgb colour, int width)
 {
-    m_first.point(at, colour);
-    m_second.point(at, colour);
+    m_first.point(at, colour, width);
+    m_second.point(at, colour, width);
 }
 void TeeCanvas::text(Point at, std::string_view text, const FontSpec &font, Rgb colour)
 {

@@ -41,7 +41,8 @@ class Canvas {
     virtual void filledRect(Point from, Point to, Rgb colour) = 0;
     virtual void line(Point from, Point to, Rgb colour, int width) = 0;
     virtual void circle(Point centre, double radius, Rgb colour, int width, FillStyle fill, Rgb fillColour) = 0;
-    virtual void point(Point at, Rgb colour) = 0;
+    // A dot `width` pixels across, centred on `at`.
+    virtual void point(Point at, Rgb colour, int width) = 0;
     // A line of text with its top-left corner at `at`.
     virtual void text(Point at, std::string_view text, const FontSpec &font, Rgb colour) = 0;
     // A paragraph wrapped into `width` pixels, its top-left corner at `at`.
@@ -67,7 +68,7 @@ class RecordingCanvas final : public Canvas {
     void filledRect(Point from, Point to, Rgb colour) override;
     void line(Point from, Point to, Rgb colour, int width) override;
     void circle(Point centre, double radius, Rgb colour, int width, FillStyle fill, Rgb fillColour) override;
-    void point(Point at, Rgb colour) override;
+    void point(Point at, Rgb colour, int width) override;
     void text(Point at, std::string_view text, const FontSpec &font, Rgb colour) override;
     void wrappedText(Point at, double width, std::string_view text, const FontSpec &font, Rgb colour) override;
 
@@ -90,7 +91,7 @@ class TeeCanvas final : public Canvas {
     void filledRect(Point from, Point to, Rgb colour) override;
     void line(Point from, Point to, Rgb colour, int width) override;
     void circle(Point centre, double radius, Rgb colour, int width, FillStyle fill, Rgb fillColour) override;
-    void point(Point at, Rgb colour) override;
+    void point(Point at, Rgb colour, int width) override;
     void text(Point at, std::string_view text, const FontSpec &font, Rgb colour) override;
     void wrappedText(Point at, double width, std::string_view text, const FontSpec &font, Rgb colour) override;
 

@@ -66,8 +66,13 @@ void ChartDrawing::circle(Point centre, double radius, Rgb colour)
 
 void ChartDrawing::printAt(Point at, std::string_view text)
 {
-    m_canvas.point(at, foreColour);
+    m_canvas.point(at, foreColour, 1);
     m_canvas.text(at, text, font, foreColour);
+}
+
+void ChartDrawing::pset(Point at, Rgb colour)
+{
+    m_canvas.point(at, colour, drawWidth);
 }
 
 void ChartDrawing::printWrapped(Point at, double width, std::string_view text)

@@ -45,6 +45,8 @@ class ChartDrawing {
     // foreground colour) and prints the text from it.
     void printAt(Point at, std::string_view text);
     void printWrapped(Point at, double width, std::string_view text);
+    // Sets a point, `drawWidth` pixels across.
+    void pset(Point at, Rgb colour);
 
   private:
     Canvas &m_canvas;

@@ -1,5 +1,7 @@
 #include "commands/commandline.h"
 
+#include "records/personfiles.h"
+
 #include <algorithm>
 
 namespace augurelle {
@@ -51,6 +53,36 @@ PersonFields TypedPersonFields(const CommandLine &line)
 {
     return {line.value("--nom"),       line.value("--prenom"), line.value("--lieu"), line.value("--latitude"),
             line.value("--longitude"), line.value("--date"),   line.value("--heure")};
+}
+
+// A stored person by the label the list shows; nothing (after a message)
+// when there is none or its record cannot be studied.
+std::optional<StudyInput> FindStoredPerson(const std::filesystem::path &folder, const std::string &label,
+                                       std::ostream &err)
+{
+    std::string error;
+    const auto persons = OpenPersonFilesReadOnly(folder, error);
+    if (!persons) {
+        err << "augurelle : " << error << '\n';
+        return std::nullopt;
+    }
+    const std::string wanted = trimBlanks(label);
+    for (const PersonListEntry &entry : persons->LoadPersonList()) {
+        if (trimBlanks(entry.label) != wanted) continue;
+        const PersonRecord record = persons->ReadPerson(entry.recordNumber);
+        if (const auto damaged = CheckStoredPerson(record)) {
+            err << "augurelle : " << DamagedPersonText(entry.label, record, *damaged) << '\n';
+            return std::nullopt;
+        }
+        StudyInput input;
+        LoadRecord(input, record);
+        input.recordNumber = entry.recordNumber;
+        input.fromFile = true;
+        return input;
+    }
+    err << "augurelle : aucune personne enregistrée sous le nom « " << wanted << " » dans « "
+        << (folder / kIndexFileName).string() << " »\n";
+    return std::nullopt;
 }
 
 } // namespace augurelle

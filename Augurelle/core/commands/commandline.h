@@ -3,6 +3,7 @@
 
 #include "study/studyinput.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -45,5 +46,12 @@ std::optional<std::string> FirstMissing(const CommandLine &line, const std::vect
 
 // The seven fields as the person options give them (empty when not given).
 PersonFields TypedPersonFields(const CommandLine &line);
+
+// A stored person of the files in `folder`, by the label the list shows
+// (blanks around it ignored), read and checked as a list click does;
+// nothing (after a French message on `err`) when there is none or its
+// record cannot be studied.
+std::optional<StudyInput> FindStoredPerson(const std::filesystem::path &folder, const std::string &label,
+                                           std::ostream &err);
 
 } // namespace augurelle

@@ -3,6 +3,7 @@
 #include "commands/commandline.h"
 #include "interpretation/content.h"
 #include "interpretation/interpretation.h"
+#include "numerology/numerologystudy.h"
 
 namespace augurelle {
 
@@ -43,6 +44,17 @@ std::string ContentListing()
     appendEntry(listing, "Guide", "4", FortuneNotes());
     appendEntry(listing, "Symbolism", "Planetes", PlanetsSymbolismText());
     appendEntry(listing, "Symbolism", "Maisons", HousesMeaningText());
+    // The numerology's passages, then the compatibility lines.
+    for (const ContentTable table :
+         {ContentTable::Evolution, ContentTable::Heredity, ContentTable::Destiny, ContentTable::Personality})
+        for (const TextEntry &entry : Content(table).entries())
+            appendEntry(listing, ContentTableName(table), entry.key, entry.text);
+    for (int number = 1; number <= 9; ++number) {
+        std::string lines;
+        for (const std::string &line : CompatibilityLines(number))
+            lines += (lines.empty() ? "" : "\r\n") + line;
+        appendEntry(listing, "Compatibility", std::to_string(number), lines);
+    }
     return listing;
 }
 
@@ -54,7 +66,9 @@ std::string TextesCommandHelp()
            "une ligne « ## TABLE CLÉ », puis les lignes du passage (UTF-8, fins de ligne LF).\n"
            "Tables, dans cet ordre : SignPortraits, BodyGeneralInSigns, BodyInSign,\n"
            "BodyGeneralInHouses, BodyInHouse, PairTexts (clé « MARS-SATURNE G », F ou D),\n"
-           "Guide (pages 1 à 4) et Symbolism (Planetes, Maisons).\n";
+           "Guide (pages 1 à 4), Symbolism (Planetes, Maisons), puis la numérologie :\n"
+           "Evolution, Heredity et Destiny (clé « NOMBRE RANG »), Personality (clé\n"
+           "« NOMBRE SECTION RANG », par exemple « 7 TRAVAIL 2 ») et Compatibility (NOMBRE).\n";
 }
 
 int RunTextesCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)

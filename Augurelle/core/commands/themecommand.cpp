@@ -132,39 +132,6 @@ std::string ThemeCommandHelp()
            "2 pour une option inconnue ou incomplète.\n";
 }
 
-namespace {
-
-// A stored person by the label the list shows; nothing (after a message)
-// when there is none or its record cannot be studied.
-std::optional<StudyInput> storedPerson(const std::filesystem::path &folder, const std::string &label,
-                                       std::ostream &err)
-{
-    std::string error;
-    const auto persons = OpenPersonFilesReadOnly(folder, error);
-    if (!persons) {
-        err << "augurelle : " << error << '\n';
-        return std::nullopt;
-    }
-    const std::string wanted = trimBlanks(label);
-    for (const PersonListEntry &entry : persons->LoadPersonList()) {
-        if (trimBlanks(entry.label) != wanted) continue;
-        const PersonRecord record = persons->ReadPerson(entry.recordNumber);
-        if (const auto damaged = CheckStoredPerson(record)) {
-            err << "augurelle : " << DamagedPersonText(entry.label, record, *damaged) << '\n';
-            return std::nullopt;
-        }
-        StudyInput input;
-        LoadRecord(input, record);
-        input.recordNumber = entry.recordNumber;
-        input.fromFile = true;
-        return input;
-    }
-    err << "augurelle : aucune personne enregistrée sous le nom « " << wanted << " » dans « "
-        << (folder / kIndexFileName).string() << " »\n";
-    return std::nullopt;
-}
-
-} // namespace
 
 int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
                     const std::filesystem::path &folder,
@@ -205,7 +172,7 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
     // The person files are only read, and only for a stored person.
     StudyInput input;
     if (line->has("--personne")) {
-        auto stored = storedPerson(folder, line->value("--personne"), err);
+        auto stored = FindStoredPerson(folder, line->value("--personne"), err);
         if (!stored) return 1;
         input = std::move(*stored);
     } else {

@@ -23,6 +23,14 @@ std::string_view ContentTableName(ContentTable table)
         return "Guide";
     case ContentTable::Symbolism:
         return "Symbolism";
+    case ContentTable::Evolution:
+        return "Evolution";
+    case ContentTable::Heredity:
+        return "Heredity";
+    case ContentTable::Personality:
+        return "Personality";
+    case ContentTable::Destiny:
+        return "Destiny";
     }
     return {};
 }

@@ -1,4 +1,4 @@
-// The content tables of the astrology texts, read once from the tables
+// The content tables of the astrology and numerology texts, read once from the tables
 // compiled into the program.
 #pragma once
 
@@ -20,12 +20,19 @@ enum class ContentTable {
     PairTexts,
     Guide,
     Symbolism,
+    // The numerology's passages, keyed by a number 1..9 and a rank.
+    Evolution,
+    Heredity,
+    Personality,
+    Destiny,
 };
-inline constexpr std::array<ContentTable, 8> kContentTables = {
+inline constexpr std::array<ContentTable, 12> kContentTables = {
     ContentTable::SignPortraits, ContentTable::BodyGeneralInSigns,
     ContentTable::BodyInSign,    ContentTable::BodyGeneralInHouses,
     ContentTable::BodyInHouse,   ContentTable::PairTexts,
     ContentTable::Guide,         ContentTable::Symbolism,
+    ContentTable::Evolution,     ContentTable::Heredity,
+    ContentTable::Personality,   ContentTable::Destiny,
 };
 
 // "SignPortraits", ... as the table files are named.
