@@ -5,6 +5,7 @@
 #include "commands/textescommand.h"
 #include "interpretation/content.h"
 #include "interpretation/interpretation.h"
+#include "numerology/numerologystudy.h"
 #include "chartfixtures.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
@@ -23,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 using namespace augurelle;
 
@@ -400,4 +402,91 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
     for (const std::string &word : words)
         list += word + ' ';
     EXPECT_LT(static_cast<double>(words.size()), 0.005 * static_cast<double>(total)) << list;
+}
+
+TEST(NumerologyCommand, PrintsTheResultsThenTheDetailsAndWritesNothing)
+{
+    const TempFolder folder("augurelle-numerologie");
+    const std::string cd = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
+                           "' --numerologie ";
+    const auto printed = [](const std::vector<std::string> &names, bool married, int day, int month, int year) {
+        const NumerologyResult r = NumerologyNumbers(names, married, day, month, year);
+        return ResultsText(r) + "\r\n\r\n" + DetailsText(r) + "\r\n";
+    };
+    const std::string jean = "--nom Martin --prenom Jean --date 12/03/1950 ";
+    EXPECT_EQ(run(cd + jean + "--mere Dupont"), printed({"Martin", "Jean", "Dupont"}, false, 12, 3, 1950));
+    EXPECT_EQ(run(cd + jean + "--mere Dupont --marie o --conjoint Durand --conjoint-prenom Marie"),
+              printed({"Martin", "Jean", "Dupont", "Durand", "Marie"}, true, 12, 3, 1950));
+    EXPECT_EQ(run(cd + jean + "--conjoint Durand"), printed({"Martin", "Jean", ""}, false, 12, 3, 1950))
+        << "a typed person is unmarried unless told so";
+    EXPECT_EQ(folder.count(), 0u) << "nothing written for a typed person";
+
+    // A stored person: its record's names, unless an option says otherwise.
+    ASSERT_EQ(WriteExamplePersons(folder.path()), "");
+    const std::string persons = folder.read("Augurel.don"), labels = folder.read("Augurel.ret");
+    EXPECT_EQ(run(cd + "--personne Hélène"),
+              printed({"Lefèvre", "Hélène", "", "Garnier", "Paul"}, true, 23, 10, 1982));
+    EXPECT_EQ(run(cd + "--personne Hélène --marie N --mere Roux"),
+              printed({"Lefèvre", "Hélène", "Roux"}, false, 23, 10, 1982));
+    EXPECT_EQ(run(cd + "--personne Lucien"), printed({"Martin", "Lucien", "Berthier"}, false, 7, 7, 1968));
+    EXPECT_EQ(run(cd + "--personne Lucien --conjoint Perrin"),
+              printed({"Martin", "Lucien", "Berthier", "Perrin", ""}, true, 7, 7, 1968));
+    EXPECT_EQ(folder.read("Augurel.don"), persons);
+    EXPECT_EQ(folder.read("Augurel.ret"), labels);
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"--personne Lucien --marie peut-être", "--marie attend O (marié) ou N (non marié)"},
+        {"--nom Martin", "il manque --date (ou --personne)"},
+        {"--personne Inconnu", "aucune personne enregistrée sous le nom « Inconnu »"},
+        {"--nom Martin --date 31/02/1950", "Date"},
+        {"--nom Martin --date 12/03/1950 --signe Lion", "option inconnue « --signe »"},
+    };
+    for (const auto &[options, message] : refused) {
+        const std::string out = run(cd + options + " 2>&1; echo \" status=$?\"");
+        EXPECT_NE(out.find(message), std::string::npos) << options << "\n" << out;
+        EXPECT_EQ(out.find("Votre NOMBRE"), std::string::npos) << options;
+    }
+    EXPECT_NE(run(cd + "--nom Martin 2>&1; echo \" status=$?\"").find("status=2"), std::string::npos);
+    EXPECT_NE(run(cd + "--personne Inconnu 2>&1; echo \" status=$?\"").find("status=1"), std::string::npos);
+    EXPECT_NE(run(cd + "--help").find("--conjoint-prenom"), std::string::npos);
+}
+
+TEST(BiorhythmCommand, WritesTheMonthAsTheWindowDrawsIt)
+{
+    const TempFolder folder("augurelle-biorythmes");
+    const std::string cd = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
+                           "' --biorythmes ";
+    const std::string lea = "--nom Durand --prenom Léa --date 01/03/1950 --heure 0 ";
+    EXPECT_EQ(run(cd + lea + "--mois 3/1950 --png mars.png --svg mars.svg 2>&1; echo \"status=$?\""), "status=0\n");
+    const std::string png = folder.read("mars.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto be32 = [&](std::size_t at) {
+        return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+               (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 736u);
+    EXPECT_EQ(be32(20), 521u);
+    const std::string svg = folder.read("mars.svg");
+    EXPECT_NE(svg.find("Critique"), std::string::npos);
+    EXPECT_NE(svg.find("Pour le Mois de"), std::string::npos);
+
+    ASSERT_EQ(WriteExamplePersons(folder.path()), "");
+    EXPECT_EQ(run(cd + "--personne Marie --mois 02/2024 --pdf fevrier.pdf 2>&1; echo \"status=$?\""), "status=0\n");
+    EXPECT_EQ(folder.read("fevrier.pdf").substr(0, 5), "%PDF-");
+
+    const std::tuple<std::string, std::string, int> refused[] = {
+        {lea + "--mois 13/2025 --png x.png", "« 13/2025 » n'est pas un mois", 1},
+        {lea + "--mois mars --png x.png", "« mars » n'est pas un mois", 1},
+        {lea + "--png x.png", "il manque --mois", 2},
+        {lea + "--mois 03/2025", "il manque le fichier de l'image", 2},
+        {"--mois 03/2025 --png x.png", "il manque --date", 2},
+    };
+    for (const auto &[options, message, status] : refused) {
+        const std::string out = run(cd + options + " 2>&1; echo \" status=$?\"");
+        EXPECT_NE(out.find(message), std::string::npos) << options << "\n" << out;
+        EXPECT_NE(out.find("status=" + std::to_string(status)), std::string::npos) << options << "\n" << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.png"));
 }
