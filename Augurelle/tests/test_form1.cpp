@@ -41,13 +41,6 @@ QStringList listLines(Form1 &w)
     return lines;
 }
 
-void clickLine(Form1 &w, int line)
-{
-    auto *list = child<QListWidget>(&w, "List1");
-    const QRect place = list->visualItemRect(list->item(line));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-}
-
 bool enabled(Form1 &w, const char *name)
 {
     return child<QPushButton>(&w, name)->isEnabled();

@@ -34,12 +34,6 @@ namespace {
 
 const QString kResources = QStringLiteral(AUGURELLE_RESOURCES);
 
-void clickLine(Form1 &w, int line)
-{
-    auto *list = child<QListWidget>(&w, "List1");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
-}
-
 QColor pixel(const QImage &image, Point p)
 {
     return image.pixelColor(int(std::floor(p.x)), int(std::floor(p.y)));

@@ -28,12 +28,6 @@ namespace {
 
 const QString kResources = QStringLiteral(AUGURELLE_RESOURCES);
 
-void clickLine(Form1 &w, int line)
-{
-    auto *list = child<QListWidget>(&w, "List1");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);

@@ -6,6 +6,7 @@
 #include "testing/scriptedprompts.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStringList>
 #include <QTest>
 
@@ -15,6 +16,13 @@ template <typename T> inline T *child(QWidget *window, const char *name)
     T *found = window->findChild<T *>(QLatin1String(name));
     if (!found) qFatal("no control %s", name);
     return found;
+}
+
+// A click on line `line` of the main window's person list.
+inline void clickLine(Form1 &w, int line)
+{
+    auto *list = child<QListWidget>(&w, "List1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
 }
 
 inline void typePerson(Form1 &w, const QStringList &texts)

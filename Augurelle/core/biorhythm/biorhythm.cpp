@@ -1,7 +1,6 @@
 #include "biorhythm/biorhythm.h"
 
 #include "astro/calendar.h"
-#include "study/numbertext.h"
 
 #include <cmath>
 #include <cstdio>
@@ -83,11 +82,7 @@ void DrawBiorhythmHeading(ChartDrawing &d, const StudyInput &input)
     d.printAt({200, 0}, " B I O R Y T H M E S");
     d.font.points = 9;
     d.font.italic = false;
-    d.printAt({200, 30}, " De : " + input.firstName + "  " + input.lastName);
-    d.printAt({100, 50}, "Né(e) à : " + input.birthPlace);
-    d.printAt({400, 50}, " Position =  " + input.positionText);
-    d.printAt({150, 70}, " Le  " + input.dateLine);
-    d.printAt({350, 70}, "A  " + shortestText(input.birthTime) + "  h.");
+    PrintPersonLines(d, input, {{200, 30}, {100, 50}, {400, 50}, {150, 70}, {350, 70}});
 }
 
 void DrawBiorhythmMonth(ChartDrawing &d, const StudyInput &input, StudyMonth month)

@@ -126,17 +126,22 @@ void DrawWheelBackground(ChartDrawing &d)
     d.setFont("MS Sans Serif", 8.25);
 }
 
+void PrintPersonLines(ChartDrawing &d, const StudyInput &input, const PersonLinePlaces &places)
+{
+    d.printAt(places.person, " De : " + input.firstName + "  " + input.lastName);
+    d.printAt(places.birthPlace, "Né(e) à : " + input.birthPlace);
+    d.printAt(places.position, " Position =  " + input.positionText);
+    d.printAt(places.date, " Le  " + input.dateLine);
+    d.printAt(places.hour, "A  " + shortestText(input.birthTime) + "  h.");
+}
+
 void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view houseSystemName)
 {
     d.setFont("Arial Black", 12, true);
     d.printAt({500, 0}, " Thème Astral");
     d.font.points = 9;
     d.font.italic = false;
-    d.printAt({550, 30}, " De : " + input.firstName + "  " + input.lastName);
-    d.printAt({550, 60}, "Né(e) à : " + input.birthPlace);
-    d.printAt({550, 100}, " Position =  " + input.positionText);
-    d.printAt({550, 120}, " Le  " + input.dateLine);
-    d.printAt({550, 140}, "A  " + shortestText(input.birthTime) + "  h.");
+    PrintPersonLines(d, input, {{550, 30}, {550, 60}, {550, 100}, {550, 120}, {550, 140}});
     d.printAt({550, 160}, " Méthode :  " + std::string(houseSystemName));
 }
 

@@ -52,6 +52,14 @@ class ChartDrawing {
     Canvas &m_canvas;
 };
 
+// Where a study's heading prints the five lines that name the person.
+struct PersonLinePlaces {
+    Point person, birthPlace, position, date, hour;
+};
+// " De : " first name and surname, "Né(e) à : " the place, " Position =  ",
+// " Le  " the date line, "A  " the hour as typed "  h.", in the current font.
+void PrintPersonLines(ChartDrawing &d, const StudyInput &input, const PersonLinePlaces &places);
+
 void DrawWheelBackground(ChartDrawing &d);
 void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view houseSystemName);
 void DrawCuspMark(ChartDrawing &d, std::string_view label, double longitude, double outerRadius, double innerRadius);

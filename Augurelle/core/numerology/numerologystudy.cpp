@@ -3,7 +3,6 @@
 #include "astro/calendar.h"
 #include "interpretation/content.h"
 #include "records/personfiles.h"
-#include "study/numbertext.h"
 
 #include <cctype>
 
@@ -120,11 +119,7 @@ void DrawNumerologyHeading(ChartDrawing &d, const StudyInput &input)
     d.printAt(at(3000, 0), "Etude  Numérologique");
     d.font.points = 9;
     d.font.italic = false;
-    d.printAt(at(1200, 300), " De : " + input.firstName + "  " + input.lastName);
-    d.printAt(at(4000, 300), "Né(e) à : " + input.birthPlace);
-    d.printAt(at(6500, 300), " Position =  " + input.positionText);
-    d.printAt(at(2000, 600), " Le  " + input.dateLine);
-    d.printAt(at(5000, 600), "A  " + shortestText(input.birthTime) + "  h.");
+    PrintPersonLines(d, input, {at(1200, 300), at(4000, 300), at(6500, 300), at(2000, 600), at(5000, 600)});
     if (!input.spouseLastName.empty())
         d.printAt(at(2000, 800), " Conjoint(e) de " + input.spouseFirstName + "  " + input.spouseLastName);
 }
