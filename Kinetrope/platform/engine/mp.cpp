@@ -96,17 +96,24 @@ Mp::Mp(QWidget *parent) : QWidget(parent), m_engine(new MpvEngine(this))
 Mp::~Mp()
 {
     // The picture goes before the engine it draws from.
-    delete m_view;
+    delete m_viewContainer;
+    m_viewContainer = nullptr;
     m_view = nullptr;
 }
 
 void Mp::createView()
 {
-    delete m_view;
+    delete m_viewContainer; // and the picture's window with it
+    m_viewContainer = nullptr;
     m_view = nullptr;
     if (!m_showVideo || !m_engine->handle()) return;
-    m_view = new MpvView(*m_engine->handle(), m_videoArea);
-    m_view->hide();
+    m_view = new MpvView(*m_engine->handle());
+    m_viewContainer = QWidget::createWindowContainer(m_view, m_videoArea);
+    m_viewContainer->setObjectName(QStringLiteral("videoPicture"));
+    // Clicks on the picture are the video area's (a double click fills the screen).
+    m_viewContainer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_viewContainer->setFocusPolicy(Qt::NoFocus);
+    m_viewContainer->hide();
     layoutVideo();
 }
 
@@ -220,7 +227,7 @@ void Mp::openWhenViewReady(const QString &path)
     // never shown still plays the sound after a moment.
     m_openPending = true;
     showState(MpvEngine::State::Loading); // "Ouverture de « … »", as once the engine loads it
-    m_view->show();
+    m_viewContainer->show();
     auto *once = new QObject(this);
     auto fire = [this, once, path] {
         if (once->parent() == nullptr) return;
@@ -437,10 +444,23 @@ void Mp::layoutVideo()
         if (place.isEmpty()) {
             // Until a video is known the view stays hidden, but it exists
             // once shown so that its drawing context is ready.
-            if (m_view->isReady()) m_view->hide();
+            if (m_view->isReady()) m_viewContainer->hide();
         } else {
-            m_view->setGeometry(place);
-            m_view->show();
+            // Only what shows of the picture is drawn: at a set size (50, 100
+            // or 200 %) the engine draws the video at that scale, centred in
+            // a window as large as the part of it inside the video area, so
+            // that a picture larger than the window costs no more than the
+            // window. Fitted, it fills its window, proportions kept.
+            const bool fitted = m_displaySize == 3 || m_displaySize == 4;
+            const QRect shown = fitted ? place : place.intersected(m_videoArea->rect());
+            if (fitted) {
+                m_engine->setVideoScale(std::nullopt);
+            } else {
+                const double factor = m_displaySize == 1 ? 0.5 : (m_displaySize == 2 ? 2.0 : 1.0);
+                m_engine->setVideoScale(factor * m_videoArea->devicePixelRatioF());
+            }
+            m_viewContainer->setGeometry(shown);
+            m_viewContainer->show();
         }
     }
     m_videoArea->update();

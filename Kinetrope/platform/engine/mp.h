@@ -129,7 +129,8 @@ class Mp : public QWidget {
     void open(const QString &path);
 
     MpvEngine *m_engine;
-    MpvView *m_view = nullptr;
+    MpvView *m_view = nullptr;           // the picture's window...
+    QWidget *m_viewContainer = nullptr;  // ...and the widget that holds it
     QWidget *m_videoArea = nullptr;
     MpPanels *m_panels = nullptr;
     bool m_showVideo = false;

@@ -92,6 +92,20 @@ void MpvEngine::applySettings()
     m_handle->setProperty(mpvprop::Volume, m_volume);
     m_handle->setProperty(mpvprop::Mute, m_mute);
     applyBalanceFilter();
+    applyVideoScale();
+}
+
+void MpvEngine::setVideoScale(std::optional<double> scale)
+{
+    if (scale == m_videoScale) return;
+    m_videoScale = scale;
+    if (isAvailable()) applyVideoScale();
+}
+
+void MpvEngine::applyVideoScale()
+{
+    m_handle->setProperty(mpvprop::VideoUnscaled, m_videoScale.has_value());
+    m_handle->setProperty(mpvprop::VideoZoom, m_videoScale && *m_videoScale > 0 ? std::log2(*m_videoScale) : 0.0);
 }
 
 void MpvEngine::applyBalanceFilter()

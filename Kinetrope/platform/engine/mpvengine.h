@@ -88,6 +88,11 @@ class MpvEngine : public QObject {
     void setMute(bool mute);
     void setBalanceFilter(const QString &filter);
     void setVideoOutput(const QString &vo);
+    // How the picture fills the window it is drawn in: nothing, fitted
+    // into it (proportions kept); a scale, that many of the window's pixels
+    // for one pixel of the video, centred, what overflows the window cut
+    // off. The window then need be no larger than what shows of the video.
+    void setVideoScale(std::optional<double> scale);
 
   signals:
     void stateChanged(MpvEngine::State state);
@@ -106,6 +111,7 @@ class MpvEngine : public QObject {
     void connectHandle();
     void applySettings();
     void applyBalanceFilter();
+    void applyVideoScale();
     void setState(State state);
     void fail(const QString &why, int result);
     void load(bool play);
@@ -144,4 +150,5 @@ class MpvEngine : public QObject {
     bool m_mute = false;
     QString m_balanceFilter;
     QString m_videoOutput;
+    std::optional<double> m_videoScale;
 };

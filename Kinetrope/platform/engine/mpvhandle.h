@@ -23,6 +23,8 @@ inline constexpr const char *Volume = "volume";
 inline constexpr const char *Mute = "mute";
 inline constexpr const char *LoopFile = "loop-file";
 inline constexpr const char *Vo = "vo";
+inline constexpr const char *VideoUnscaled = "video-unscaled";
+inline constexpr const char *VideoZoom = "video-zoom";
 // The engine's number for the first entry of its list (the file opened).
 inline constexpr const char *FirstEntryId = "playlist/0/id";
 // The file's tags, as the container names them (absent when it has none).

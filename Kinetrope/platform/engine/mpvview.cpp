@@ -2,10 +2,13 @@
 
 #include "platform/engine/mpvhandle.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
+
+#include <vector>
 
 namespace {
 
@@ -17,9 +20,13 @@ void *procAddress(void *, const char *name)
 
 } // namespace
 
-MpvView::MpvView(MpvHandle &player, QWidget *parent) : QOpenGLWidget(parent), m_player(player)
+MpvView::MpvView(MpvHandle &player) : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), m_player(player)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents); // clicks belong to the control
+    // Clicks, the wheel and drops belong to the control under the picture.
+    setFlag(Qt::WindowTransparentForInput, true);
+    connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
+        if (m_context) mpv_render_context_report_swap(m_context);
+    });
 }
 
 MpvView::~MpvView()
@@ -35,11 +42,16 @@ void MpvView::initializeGL()
     if (m_context || !m_player.isValid()) return;
     mpv_opengl_init_params gl{procAddress, nullptr};
     int advanced = 0;
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
-                                 {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-                                 {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_create(&m_context, m_player.get(), params) < 0) {
+    std::vector<mpv_render_param> params = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+    };
+    // Hardware decoding hands its frames over through the display server.
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (Display *display = x11->display()) params.push_back({MPV_RENDER_PARAM_X11_DISPLAY, display});
+    params.push_back({MPV_RENDER_PARAM_INVALID, nullptr});
+    if (mpv_render_context_create(&m_context, m_player.get(), params.data()) < 0) {
         m_context = nullptr;
         return;
     }
@@ -60,7 +72,7 @@ void MpvView::frameReady()
 void MpvView::paintGL()
 {
     if (!m_context) return;
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatio();
     mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), static_cast<int>(width() * ratio),
                        static_cast<int>(height() * ratio), 0};
     int flip = 1;

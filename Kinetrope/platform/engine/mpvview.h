@@ -1,16 +1,20 @@
-// The video picture: libmpv's render API drawing into an OpenGL widget,
-// the way mpv's authors recommend embedding it (it also works on Wayland).
+// The video picture: libmpv's render API drawing straight into a native
+// OpenGL window, which the player control holds in a window container. The
+// engine's frames reach the screen without a pass through Qt's compositing
+// of the widgets, and a frame is drawn only when the engine has a new one.
+// The window lets every click, wheel turn and drop through to the control
+// under it. It works on X11 and on Wayland (a sub-surface there).
 #pragma once
 
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
 
 struct mpv_render_context;
 class MpvHandle;
 
-class MpvView : public QOpenGLWidget {
+class MpvView : public QOpenGLWindow {
     Q_OBJECT
   public:
-    MpvView(MpvHandle &player, QWidget *parent = nullptr);
+    explicit MpvView(MpvHandle &player);
     ~MpvView() override;
     // True once the render context exists and frames can be drawn.
     bool isReady() const { return m_context != nullptr; }
