@@ -2,13 +2,16 @@
 // house cusps, houses of points, aspects, signs, the Kepler step, the Pluto
 // rules, the southern Moon and the sky of the day. Expected values are the
 // design's own worked examples, rounded as they were published; each case
-// says its rounding, which is its tolerance.
+// says its rounding, which is its tolerance. The chart, which reads the
+// ephemeris files once, is also held to each body computed on its own from
+// the files, to the bit.
 #include "astro/aspects.h"
 #include "astro/bodies.h"
 #include "astro/calendar.h"
 #include "astro/chart.h"
 #include "astro/ephemeris.h"
 #include "astro/houses.h"
+#include "chartfixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +313,95 @@ TEST(Ephemeris, RecordsLayoutAndSlots)
     EXPECT_FALSE(ComputeChart(input, "Placidus", {&sunFile, &planets}).ok());
     input.latitude = rad(66.4);
     EXPECT_TRUE(ComputeChart(input, "Placidus", {&sunFile, &planets}).ok());
+}
+
+TEST(Bodies, KeplerStepsStopOnlyWhereTheyWouldChangeNothing)
+{
+    // The shipped files ask for 31 steps; an eccentric orbit far from its
+    // epoch gives the same anomaly as every one of them taken.
+    OrbitElements el{};
+    el[0] = 0.409;
+    el[1] = 4.87;
+    el[2] = 0.0172;
+    el[3] = 4.91;
+    el[5] = 1.0;
+    el[7] = 0.2056;
+    el[8] = 30;
+    for (const double d : {-200.5, 18250.25, 45000.75}) {
+        const double T = d / 36525;
+        const double M = (el[1] + el[2] * d + 5.2e-6 * T * T) - (el[3] + el[4] * d + 7.9e-6 * T * T);
+        double E = M;
+        for (int i = 0; i <= 30; ++i)
+            E = M + el[7] * std::sin(E);
+        const double v = 2 * std::atan(std::sqrt((1 + el[7]) / (1 - el[7])) * std::tan(E / 2));
+        const SunStep step = SunStepFromElements(el, d, 0, false);
+        EXPECT_EQ(step.longitude, ReduceAngle(el[3] + el[4] * d + 7.9e-6 * T * T + v)) << d;
+        EXPECT_EQ(step.x, el[5] * (1 - el[7] * std::cos(E)) * std::cos(step.longitude)) << d;
+    }
+}
+
+TEST(Ephemeris, ShortOrDamagedPlanetFileNamesThePlanet)
+{
+    const std::string sun = encodeSunRecord({"SOLEIL", 0.409, 4.87, 0.0172, 4.91, 8e-7, 1.0, 1.73, 0.0167, 10});
+    std::string planets;
+    for (int k = 1; k <= 8; ++k)
+        planets += encodePlanetRecord({"P" + std::to_string(k), 0.1 * k, 0.01 / k, 1.0, 1e-7, 0.4 * k, 0.05, 0.01 * k,
+                                       30, 0.7, -1e-6});
+    MemoryStore sunFile(sun);
+    MemoryStore whole(planets);
+    ASSERT_EQ(CheckEphemeris({&sunFile, &whole}), std::nullopt);
+
+    const std::pair<std::size_t, const char *> cuts[] = {
+        {0, "(planète 1 absente)"}, {80, "(planète 1 absente)"}, {4 * 81 + 40, "(planète 5 absente)"},
+        {7 * 81, "(planète 8 absente)"}, {8 * 81 - 1, "(planète 8 absente)"}};
+    for (const auto &[size, words] : cuts) {
+        MemoryStore cut(planets.substr(0, size));
+        const auto error = CheckEphemeris({&sunFile, &cut});
+        ASSERT_TRUE(error) << size;
+        EXPECT_NE(error->find("trop court " + std::string(words)), std::string::npos) << *error;
+        EXPECT_FALSE(ComputeChart(StudyInput{}, "Placidus", {&sunFile, &cut}).ok());
+    }
+
+    // The first record that cannot be elements is named, whatever follows.
+    std::string damaged = planets;
+    damaged.replace(2 * 81, 81, encodePlanetRecord({"MARS", 1, 0.01, 1, 0, 1.5, 0.03, 1.5, 30, 0.8, 0}));
+    damaged.resize(6 * 81);
+    MemoryStore damagedFile(damaged);
+    const auto error = CheckEphemeris({&sunFile, &damagedFile});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("abîmé (planète 3)"), std::string::npos) << *error;
+}
+
+TEST(Chart, BodiesAreThoseOfTheFilesReadBodyByBody)
+{
+    // The chart reads the files once; each body computed on its own, reading
+    // the records it needs in the same order, comes out the same to the bit.
+    const ShippedFiles shipped = shippedFiles();
+    const Ephemeris files = shipped.ephemeris();
+    for (const PersonFields &fields : {kMarie, kSouth}) {
+        const StudyInput input = person(fields);
+        for (const std::optional<double> skyDay : {std::optional<double>(), std::optional<double>(46000.5)}) {
+            const ChartState previous;
+            const ChartResult chart = ComputeChart(input, "Placidus", files, skyDay, &previous);
+            ASSERT_TRUE(chart.ok()) << chart.error;
+            const double day = skyDay.value_or(input.ephemerisDay);
+            const double h = input.decimalHours;
+            OrbitElements el{};
+            std::array<BodyPosition, 10> bodies;
+            bodies[0] = ComputeSun(files, el, day, h);
+            for (int k = 1; k <= 8; ++k)
+                bodies[static_cast<std::size_t>(k)] = ComputePlanet(files, el, k, day, h);
+            bodies[9] = ComputeMoon(files, el, day, h);
+            for (std::size_t i = 0; i < bodies.size(); ++i) {
+                EXPECT_EQ(chart.state.points[i].longitude, bodies[i].longitude) << fields.firstName << ' ' << i;
+                EXPECT_EQ(chart.state.points[i].declination, bodies[i].declination) << fields.firstName << ' ' << i;
+            }
+            EXPECT_EQ(chart.state.SiderealTime, bodies[9].siderealTime);
+            OrbitElements own{};
+            const double ownSiderealTime = ComputeSunStep(files, own, input.ephemerisDay, h, false).siderealTime;
+            EXPECT_EQ(chart.state.Ramc, ComputeRamc(ownSiderealTime, input.longitude));
+        }
+    }
 }
 
 TEST(SkyOfTheDay, DateAnswers)

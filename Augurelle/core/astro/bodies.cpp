@@ -45,11 +45,16 @@ double ComputeMidheaven(double R)
 namespace {
 
 // Kepler's equation by E8 + 1 fixed-point steps, then the true anomaly.
+// A step that gives back exactly the value it started from would do so at
+// every later step: the steps stop there, with the same value.
 double trueAnomaly(double meanAnomaly, double e, double iterations, double &eccentricAnomaly)
 {
     double E = meanAnomaly;
-    for (int i = 0; i <= static_cast<int>(iterations); ++i)
-        E = meanAnomaly + e * std::sin(E);
+    for (int i = 0; i <= static_cast<int>(iterations); ++i) {
+        const double next = meanAnomaly + e * std::sin(E);
+        if (next == E) break;
+        E = next;
+    }
     eccentricAnomaly = E;
     return 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(E / 2));
 }
@@ -179,6 +184,36 @@ BodyPosition ComputePlanet(const Ephemeris &files, OrbitElements &el, int k, dou
 BodyPosition ComputeMoon(const Ephemeris &files, OrbitElements &el, double d, double h)
 {
     ReadSunRecord(files, el);
+    return MoonFromElements(el, d, h);
+}
+
+SunStep ComputeSunStep(const EphemerisRecords &records, OrbitElements &el, double d, double h, bool forMoon)
+{
+    LoadSunElements(records.sun, el);
+    return SunStepFromElements(el, d, h, forMoon);
+}
+
+BodyPosition ComputeSun(const EphemerisRecords &records, OrbitElements &el, double d, double h)
+{
+    LoadSunElements(records.sun, el);
+    return SunFromElements(el, d, h);
+}
+
+BodyPosition ComputePlanet(const EphemerisRecords &records, const SunStep &sun, OrbitElements &el, int k, double d,
+                           double h)
+{
+    // Beyond Pluto the file holds no record: its slots read as zeros.
+    if (k >= 1)
+        LoadPlanetElements(k <= static_cast<int>(records.planets.size())
+                               ? records.planets[static_cast<std::size_t>(k - 1)]
+                               : PlanetRecord{},
+                           el);
+    return PlanetFromElements(sun, el, k, d, h);
+}
+
+BodyPosition ComputeMoon(const EphemerisRecords &records, OrbitElements &el, double d, double h)
+{
+    LoadSunElements(records.sun, el);
     return MoonFromElements(el, d, h);
 }
 

@@ -48,6 +48,16 @@ BodyPosition ComputeSun(const Ephemeris &files, OrbitElements &el, double d, dou
 BodyPosition ComputePlanet(const Ephemeris &files, OrbitElements &el, int planetIndex, double d, double h);
 BodyPosition ComputeMoon(const Ephemeris &files, OrbitElements &el, double d, double h);
 
+// The same from records read beforehand (ReadEphemeris): the slots are
+// filled exactly as the files' reading fills them. A planet starts from the
+// Sun's first step of the same moment, computed once for all eight; its
+// slots are those ComputePlanet leaves.
+SunStep ComputeSunStep(const EphemerisRecords &records, OrbitElements &el, double d, double h, bool forMoon);
+BodyPosition ComputeSun(const EphemerisRecords &records, OrbitElements &el, double d, double h);
+BodyPosition ComputePlanet(const EphemerisRecords &records, const SunStep &sun, OrbitElements &el, int planetIndex,
+                           double d, double h);
+BodyPosition ComputeMoon(const EphemerisRecords &records, OrbitElements &el, double d, double h);
+
 // "Bélier" ... "Poissons", in the zodiac's order.
 extern const std::array<const char *, 12> kSignNames;
 // "Bélier" for [0, PI/6), ... "Poissons" for [11 PI/6, 2 PI).

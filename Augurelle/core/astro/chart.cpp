@@ -17,7 +17,9 @@ ChartResult ComputeChart(const StudyInput &input, const std::string &houseSystem
                          std::optional<double> skyDay, const ChartState *previous)
 {
     ChartResult result;
-    if (auto error = CheckEphemeris(files)) {
+    // The files are read once; every body is computed from their records.
+    EphemerisRecords records;
+    if (auto error = ReadEphemeris(files, records)) {
         result.error = *error;
         return result;
     }
@@ -39,7 +41,8 @@ ChartResult ComputeChart(const StudyInput &input, const std::string &houseSystem
     const double h = input.decimalHours;
     const double phi = input.latitude;
 
-    s.SiderealTime = ComputeSunStep(files, el, d, h, false).siderealTime;
+    LoadSunElements(records.sun, el);
+    s.SiderealTime = ComputeSiderealTime(el, d, h);
     s.Ramc = ComputeRamc(s.SiderealTime, input.longitude);
     s.Ascendant = AscendantFor(phi, s.Ramc);
     s.Midheaven = ComputeMidheaven(s.Ramc);
@@ -67,11 +70,13 @@ ChartResult ComputeChart(const StudyInput &input, const std::string &houseSystem
         p.house = HouseOfPoint(position.longitude, s.Ascendant, houseSystemName);
         s.SiderealTime = position.siderealTime;
     };
-    place(0, ComputeSun(files, el, bodyDay, h));
+    place(0, ComputeSun(records, el, bodyDay, h));
     if (!skyDay) s.SunSign = s.points[0].sign;
+    // Every planet starts from the same first step of the Sun.
+    const SunStep sun = ComputeSunStep(records, el, bodyDay, h, false);
     for (int k = 1; k <= 8; ++k)
-        place(k, ComputePlanet(files, el, k, bodyDay, h));
-    place(9, ComputeMoon(files, el, bodyDay, h));
+        place(k, ComputePlanet(records, sun, el, k, bodyDay, h));
+    place(9, ComputeMoon(records, el, bodyDay, h));
     return result;
 }
 

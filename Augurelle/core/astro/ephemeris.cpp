@@ -112,7 +112,7 @@ PlanetRecord decodePlanetRecord(std::string_view bytes)
     return r;
 }
 
-std::optional<std::string> CheckEphemeris(const Ephemeris &files)
+std::optional<std::string> ReadEphemeris(const Ephemeris &files, EphemerisRecords &records)
 {
     if (!files.sun) return std::string("Le fichier des éphémérides « Soleil.pdb » est introuvable : le thème ne peut "
                                        "pas être calculé.");
@@ -128,18 +128,30 @@ std::optional<std::string> CheckEphemeris(const Ephemeris &files)
         !usableOrbit(sun.E5, sun.E7, sun.E8))
         return std::string("Le fichier des éphémérides « Soleil.pdb » est abîmé : ses nombres ne sont pas des "
                            "éléments d'orbite.");
+    // The eight records in one reading; a file that ends early lacks the
+    // planets from the first record it does not hold whole.
+    const std::string planetBytes = files.planets->read(0, records.planets.size() * kPlanetRecordSize);
+    std::array<PlanetRecord, 8> planets;
     for (int k = 1; k <= 8; ++k) {
-        const std::string bytes = files.planets->read(static_cast<std::uint64_t>(k - 1) * kPlanetRecordSize,
-                                                      kPlanetRecordSize);
-        if (bytes.size() < kPlanetRecordSize)
+        const auto offset = static_cast<std::size_t>(k - 1) * kPlanetRecordSize;
+        if (planetBytes.size() < offset + kPlanetRecordSize)
             return "Le fichier des éphémérides « Planet.pdb » est trop court (planète " + std::to_string(k) +
                    " absente) : le thème ne peut pas être calculé.";
-        const PlanetRecord p = decodePlanetRecord(bytes);
+        const PlanetRecord p = decodePlanetRecord(std::string_view(planetBytes).substr(offset, kPlanetRecordSize));
         if (!usable({p.E1, p.E2, p.E3, p.E4, p.E5, p.E6, p.E7, p.E9, p.E10}) || !usableOrbit(p.E5, p.E7, p.E8))
             return "Le fichier des éphémérides « Planet.pdb » est abîmé (planète " + std::to_string(k) +
                    ") : ses nombres ne sont pas des éléments d'orbite.";
+        planets[static_cast<std::size_t>(k - 1)] = p;
     }
+    records.sun = sun;
+    records.planets = std::move(planets);
     return std::nullopt;
+}
+
+std::optional<std::string> CheckEphemeris(const Ephemeris &files)
+{
+    EphemerisRecords records;
+    return ReadEphemeris(files, records);
 }
 
 void LoadSunElements(const SunRecord &r, OrbitElements &el)

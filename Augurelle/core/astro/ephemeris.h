@@ -58,9 +58,19 @@ struct Ephemeris {
     RecordStore *planets = nullptr;
 };
 
-// Why no chart can be computed from these files, in French (a missing or
-// short file, or a record whose numbers cannot be elements); nothing when
-// they are usable.
+// The records of both files: what a chart is computed from.
+struct EphemerisRecords {
+    SunRecord sun;
+    std::array<PlanetRecord, 8> planets; // Mercury (1) at 0 ... Pluto (8) at 7
+};
+
+// Reads the records of both files, one reading each, and checks them: why
+// no chart can be computed from these files, in French (a missing or short
+// file, or a record whose numbers cannot be elements); nothing when they
+// are usable, and `records` then holds them.
+std::optional<std::string> ReadEphemeris(const Ephemeris &files, EphemerisRecords &records);
+
+// The same check alone.
 std::optional<std::string> CheckEphemeris(const Ephemeris &files);
 
 // Fill the slots from record 1 of "Soleil.pdb" / record k of "Planet.pdb".
