@@ -101,6 +101,18 @@ def player_options(quit_at_end=True, auto_start=True):
         f.write(" 0  1  1  1  1  1  1  1 \r\n" + line2 + "\r\n" + line3 + "\r\n")
 
 
+def player_settings(video_window=None):
+    """The player's remembered windows: none (a first start), or a video
+    window of this size in pixels, at the screen's corner."""
+    path = os.path.join(home, ".config", "Kinetrope", "Kinetrope.conf")
+    if os.path.exists(path):
+        os.remove(path)
+    if video_window:
+        with open(path, "w") as f:
+            f.write("[config]\nX=0\nY=0\n\n[config2]\nVX=%d\nVY=%d\n" %
+                    (video_window[0] * 15, video_window[1] * 15))
+
+
 # ---------------------------------------------------------------- measures
 def visible_window(pid, env):
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
@@ -263,19 +275,25 @@ def main():
         player_options(quit_at_end=False, auto_start=True)
         ours, theirs = [], []
         for _ in range(RUNS + 2):
+            player_settings()
             ours.append(first_window([KINETROPE, clip], env))
             theirs.append(first_window([mpv, "--force-window=immediate", clip], env))
         report("first window shown, 720p H.264 file (ms)", median(ours) * 1000, "ms", None,
                median(theirs) * 1000, ratio_target=0.80)
 
-        # CPU to play the clip to its end and quit.
+        # CPU to play the clip to its end and quit, on a first start (the
+        # video window at its first size, the picture cut to it), then with
+        # a video window large enough for the whole picture.
         player_options(quit_at_end=True)
-        ours, theirs = [], []
-        for _ in range(RUNS):
-            ours.append(run_to_end([KINETROPE, clip], env, watch_window=False)[0])
-            theirs.append(run_to_end([mpv, clip], env, watch_window=False)[0])
-        report("CPU to play a 20 s 720p H.264 clip (s)", median(ours), "s", None, median(theirs),
-               ratio_target=1.10)
+        for label, window in (("CPU to play a 20 s 720p H.264 clip (s)", None),
+                              ("  the same, the whole picture shown (s)", (1300, 900))):
+            ours, theirs = [], []
+            for _ in range(RUNS):
+                player_settings(window)
+                ours.append(run_to_end([KINETROPE, clip], env, watch_window=False)[0])
+                theirs.append(run_to_end([mpv, clip], env, watch_window=False)[0])
+            report(label, median(ours), "s", None, median(theirs), ratio_target=1.10)
+        player_settings()
 
         # A 5 s WAV: CPU (a window shown by both), then how long the process
         # lasts after the engine reported the sound's end.

@@ -68,6 +68,9 @@ MpvHandle::MpvHandle(QObject *parent) : QObject(parent)
     std::setlocale(LC_NUMERIC, "C");
     m_handle = mpv_create();
     if (!m_handle) return;
+    // Hardware decoding where the machine has it and it is known to be
+    // safe, unless the user's configuration says otherwise.
+    mpv_set_option_string(m_handle, "hwdec", "auto-safe");
     // The user's mpv configuration applies, as mpv users expect...
     mpv_set_option_string(m_handle, "config", "yes");
     for (const auto &[name, value] : controlOptions)
