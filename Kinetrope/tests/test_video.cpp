@@ -5,7 +5,11 @@
 #include "platform/engine/mp.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QOpenGLWindow>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +24,19 @@ bool isBlack(QColor c)
 {
     return c.red() + c.green() + c.blue() < 40;
 }
+
+// Counts the events of some types that reach a widget.
+class EventCounter : public QObject {
+  public:
+    QMap<QEvent::Type, int> seen;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        ++seen[event->type()];
+        return false;
+    }
+};
 
 } // namespace
 
@@ -107,6 +124,44 @@ class VideoTests : public QObject {
             // pictures; a covering video would change most of them.
             QVERIFY2(differing * 5 < compared, qPrintable(panel->objectName()));
         }
+    }
+
+    void inputOnThePictureReachesTheControl()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("input.y4m"));
+        QVERIFY(writeColourBarsY4m(file, 100, 320, 240, 25));
+        Mp mp;
+        mp.resize(480, 420);
+        mp.setPlayCount(0);
+        mp.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mp));
+        mp.setFileName(file);
+        QTRY_VERIFY_WITH_TIMEOUT(mp.isPlaying(), 10000);
+
+        QOpenGLWindow *picture = nullptr;
+        for (QWindow *window : QGuiApplication::allWindows())
+            if (auto *gl = qobject_cast<QOpenGLWindow *>(window)) picture = gl;
+        QVERIFY(picture);
+        QVERIFY(picture->flags() & Qt::WindowDoesNotAcceptFocus);
+        auto *area = mp.findChild<QWidget *>(QStringLiteral("videoArea"));
+        EventCounter counter;
+        area->installEventFilter(&counter);
+
+        // A double click on the picture is the video area's: full screen.
+        QSignalSpy fullScreen(&mp, &Mp::fullScreenChanged);
+        const QPoint middle(picture->width() / 2, picture->height() / 2);
+        const QPointF global = picture->mapToGlobal(QPointF(middle));
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(middle), global, Qt::LeftButton,
+                                Qt::LeftButton, {});
+        QCoreApplication::sendEvent(picture, &doubleClick);
+        QTRY_COMPARE(fullScreen.size(), 1);
+        QVERIFY(counter.seen.value(QEvent::MouseButtonDblClick) >= 1);
+
+        // The wheel too (the player turns it into volume).
+        QWheelEvent wheel(middle, global, {}, {0, 120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(picture, &wheel);
+        QCOMPARE(counter.seen.value(QEvent::Wheel), 1);
     }
 };
 

@@ -108,6 +108,7 @@ void Mp::createView()
     m_view = nullptr;
     if (!m_showVideo || !m_engine->handle()) return;
     m_view = new MpvView(*m_engine->handle());
+    m_view->setInputTarget(m_videoArea);
     m_viewContainer = QWidget::createWindowContainer(m_view, m_videoArea);
     m_viewContainer->setObjectName(QStringLiteral("videoPicture"));
     // Clicks on the picture are the video area's (a double click fills the screen).

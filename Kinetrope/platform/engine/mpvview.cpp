@@ -2,12 +2,17 @@
 
 #include "platform/engine/mpvhandle.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QWheelEvent>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -22,8 +27,11 @@ void *procAddress(void *, const char *name)
 
 MpvView::MpvView(MpvHandle &player) : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), m_player(player)
 {
-    // Clicks, the wheel and drops belong to the control under the picture.
+    // Clicks, the wheel, keys and drops belong to the control under the
+    // picture: where the platform can, they pass through the window; what
+    // still reaches it is handed on (event()).
     setFlag(Qt::WindowTransparentForInput, true);
+    setFlag(Qt::WindowDoesNotAcceptFocus, true);
     connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
         if (m_context) mpv_render_context_report_swap(m_context);
     });
@@ -35,6 +43,64 @@ MpvView::~MpvView()
     makeCurrent();
     mpv_render_context_free(m_context);
     doneCurrent();
+}
+
+bool MpvView::event(QEvent *event)
+{
+    QWidget *target = m_inputTarget;
+    if (!target) return QOpenGLWindow::event(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QMouseEvent copy(mouse->type(), target->mapFromGlobal(mouse->globalPosition()), mouse->globalPosition(),
+                         mouse->button(), mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(target, &copy);
+        return true;
+    }
+    case QEvent::Wheel: {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        QWheelEvent copy(target->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                         wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                         wheel->phase(), wheel->inverted());
+        QCoreApplication::sendEvent(target, &copy);
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        QCoreApplication::sendEvent(target, event);
+        return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QPointF at = target->mapFromGlobal(mapToGlobal(drop->position()));
+        std::unique_ptr<QDropEvent> copy;
+        if (event->type() == QEvent::DragEnter)
+            copy = std::make_unique<QDragEnterEvent>(at.toPoint(), drop->possibleActions(), drop->mimeData(),
+                                                     drop->buttons(), drop->modifiers());
+        else if (event->type() == QEvent::DragMove)
+            copy = std::make_unique<QDragMoveEvent>(at.toPoint(), drop->possibleActions(), drop->mimeData(),
+                                                    drop->buttons(), drop->modifiers());
+        else
+            copy = std::make_unique<QDropEvent>(at, drop->possibleActions(), drop->mimeData(), drop->buttons(),
+                                                drop->modifiers());
+        copy->setAccepted(false);
+        QCoreApplication::sendEvent(target, copy.get());
+        drop->setDropAction(copy->dropAction());
+        drop->setAccepted(copy->isAccepted());
+        return true;
+    }
+    case QEvent::DragLeave: {
+        QDragLeaveEvent copy;
+        QCoreApplication::sendEvent(target, &copy);
+        return true;
+    }
+    default:
+        return QOpenGLWindow::event(event);
+    }
 }
 
 void MpvView::initializeGL()
