@@ -91,11 +91,11 @@ def environment(display):
     return env
 
 
-def player_options(quit_at_end=True, auto_start=True):
-    # Nineteen numbers; field 11 starts the file, 13 plays it once, 16 quits at its end.
+def player_options(quit_at_end=True):
+    # Nineteen numbers; field 13 plays a file once, 16 quits at its end.
     folder = os.path.join(home, ".config", "Kinetrope")
     os.makedirs(folder, exist_ok=True)
-    line2 = " 0  1  %d  0  1  0  0 " % (1 if auto_start else 0)
+    line2 = " 0  1  1  0  1  0  0 "
     line3 = " %d -100  0  0 " % (1 if quit_at_end else 0)
     with open(os.path.join(folder, "Kinetrope.cfg"), "w", newline="") as f:
         f.write(" 0  1  1  1  1  1  1  1 \r\n" + line2 + "\r\n" + line3 + "\r\n")
@@ -130,23 +130,12 @@ def stop(process):
             process.wait()
 
 
-def run_to_end(command, env, watch_window=True, timeout=90):
-    """Runs a player until it quits by itself: (cpu seconds, wall seconds,
-    seconds to its first visible window)."""
-    start = time.monotonic()
+def cpu_to_end(command, env):
+    """Runs a player until it quits by itself: its CPU seconds."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    shown = None
-    while watch_window and shown is None and process.poll() is None:
-        if visible_window(process.pid, env):
-            shown = time.monotonic() - start
-        else:
-            time.sleep(0.005)
     _, status, usage = os.wait4(process.pid, 0)
-    wall = time.monotonic() - start
     process.returncode = status
-    if wall > timeout:
-        log("bench: %s ran %.0f s" % (command[0], wall))
-    return usage.ru_utime + usage.ru_stime, wall, shown
+    return usage.ru_utime + usage.ru_stime
 
 
 def quit_lag(command, env, timeout=60):
@@ -272,7 +261,7 @@ def main():
               "with software OpenGL, sound to mpv's null output for both players." % RUNS, flush=True)
 
         # First visible window, a 720p file on the command line.
-        player_options(quit_at_end=False, auto_start=True)
+        player_options(quit_at_end=False)
         ours, theirs = [], []
         for _ in range(RUNS + 2):
             player_settings()
@@ -290,8 +279,8 @@ def main():
             ours, theirs = [], []
             for _ in range(RUNS):
                 player_settings(window)
-                ours.append(run_to_end([KINETROPE, clip], env, watch_window=False)[0])
-                theirs.append(run_to_end([mpv, clip], env, watch_window=False)[0])
+                ours.append(cpu_to_end([KINETROPE, clip], env))
+                theirs.append(cpu_to_end([mpv, clip], env))
             report(label, median(ours), "s", None, median(theirs), ratio_target=1.10)
         player_settings()
 
@@ -299,8 +288,8 @@ def main():
         # lasts after the engine reported the sound's end.
         ours, theirs, our_lag, their_lag = [], [], [], []
         for _ in range(RUNS):
-            ours.append(run_to_end([KINETROPE, wav], env, watch_window=False)[0])
-            theirs.append(run_to_end([mpv, "--force-window=immediate", wav], env, watch_window=False)[0])
+            ours.append(cpu_to_end([KINETROPE, wav], env))
+            theirs.append(cpu_to_end([mpv, "--force-window=immediate", wav], env))
         report("CPU to play a 5 s WAV, window shown (s)", median(ours), "s", None, median(theirs),
                ratio_target=1.5)
         for _ in range(RUNS):

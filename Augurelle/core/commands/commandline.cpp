@@ -85,4 +85,32 @@ std::optional<StudyInput> FindStoredPerson(const std::filesystem::path &folder, 
     return std::nullopt;
 }
 
+std::optional<StudyInput> PersonOfOptions(const CommandLine &line, const std::filesystem::path &folder,
+                                          const std::vector<std::string> &required, std::ostream &err,
+                                          int &status)
+{
+    StudyInput input;
+    if (line.has("--personne")) {
+        auto stored = FindStoredPerson(folder, line.value("--personne"), err);
+        if (!stored) {
+            status = 1;
+            return std::nullopt;
+        }
+        input = std::move(*stored);
+    } else {
+        if (const auto missing = FirstMissing(line, required)) {
+            err << "augurelle : il manque " << *missing << " (ou --personne)\n";
+            status = 2;
+            return std::nullopt;
+        }
+        if (const auto error = ReadFields(TypedPersonFields(line), input)) {
+            err << "augurelle : " << error->message << '\n';
+            status = 1;
+            return std::nullopt;
+        }
+    }
+    Affichage(input);
+    return input;
+}
+
 } // namespace augurelle

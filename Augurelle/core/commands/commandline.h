@@ -54,4 +54,12 @@ PersonFields TypedPersonFields(const CommandLine &line);
 std::optional<StudyInput> FindStoredPerson(const std::filesystem::path &folder, const std::string &label,
                                            std::ostream &err);
 
+// The study input of the person the options name, prepared: a stored one
+// by --personne, else the person typed with the options, which must give
+// `required`. Nothing after a French message on `err`; `status` is then 1
+// (no such person, a field that cannot be used) or 2 (an option missing).
+std::optional<StudyInput> PersonOfOptions(const CommandLine &line, const std::filesystem::path &folder,
+                                          const std::vector<std::string> &required, std::ostream &err,
+                                          int &status);
+
 } // namespace augurelle

@@ -19,35 +19,6 @@ const char *const kPersonHelp = "La personne, tapée comme dans la fenêtre prin
                                 "ou une personne enregistrée dans les fiches du dossier courant :\n"
                                 "  --personne NOM       le nom sous lequel elle figure dans la liste\n";
 
-// The study input of the person the options name, prepared; nothing after
-// a message (`status` says which exit).
-std::optional<StudyInput> personOf(const CommandLine &line, const std::filesystem::path &folder,
-                                   std::ostream &err, int &status)
-{
-    StudyInput input;
-    if (line.has("--personne")) {
-        auto stored = FindStoredPerson(folder, line.value("--personne"), err);
-        if (!stored) {
-            status = 1;
-            return std::nullopt;
-        }
-        input = std::move(*stored);
-    } else {
-        if (!line.has("--date")) {
-            err << "augurelle : il manque --date (ou --personne)\n";
-            status = 2;
-            return std::nullopt;
-        }
-        if (const auto error = ReadFields(TypedPersonFields(line), input)) {
-            err << "augurelle : " << error->message << '\n';
-            status = 1;
-            return std::nullopt;
-        }
-    }
-    Affichage(input);
-    return input;
-}
-
 } // namespace
 
 std::string NumerologyCommandHelp()
@@ -99,7 +70,7 @@ int RunNumerologyCommand(const std::vector<std::string> &arguments, std::ostream
         marriedAnswer = answer == "O";
     }
     int status = 0;
-    auto input = personOf(*line, folder, err, status);
+    auto input = PersonOfOptions(*line, folder, {"--date"}, err, status);
     if (!input) return status;
     if (line->has("--mere")) input->motherMaidenName = line->value("--mere");
     if (line->has("--conjoint")) input->spouseLastName = line->value("--conjoint");
@@ -159,7 +130,7 @@ int RunBiorhythmCommand(const std::vector<std::string> &arguments, std::ostream 
         return 1;
     }
     int status = 0;
-    const auto input = personOf(*line, folder, err, status);
+    const auto input = PersonOfOptions(*line, folder, {"--date"}, err, status);
     if (!input) return status;
 
     RecordingCanvas drawing;

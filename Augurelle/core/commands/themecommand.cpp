@@ -170,22 +170,10 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
     }
 
     // The person files are only read, and only for a stored person.
-    StudyInput input;
-    if (line->has("--personne")) {
-        auto stored = FindStoredPerson(folder, line->value("--personne"), err);
-        if (!stored) return 1;
-        input = std::move(*stored);
-    } else {
-        if (const auto missing = FirstMissing(*line, {"--latitude", "--longitude", "--date", "--heure"})) {
-            err << "augurelle : il manque " << *missing << " (ou --personne)\n";
-            return 2;
-        }
-        if (const auto error = ReadFields(TypedPersonFields(*line), input)) {
-            err << "augurelle : " << error->message << '\n';
-            return 1;
-        }
-    }
-    Affichage(input);
+    int status = 0;
+    auto person = PersonOfOptions(*line, folder, {"--latitude", "--longitude", "--date", "--heure"}, err, status);
+    if (!person) return status;
+    StudyInput &input = *person;
 
     std::optional<SkyDate> sky;
     if (line->has("--ciel-du-jour")) {
