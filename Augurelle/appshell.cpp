@@ -19,6 +19,7 @@ AppShell::~AppShell()
 {
     delete m_chart.data();
     delete m_numerology.data();
+    delete m_tarot.data();
     m_main.reset();
 }
 
@@ -40,6 +41,7 @@ void AppShell::openMainWindow()
     connect(m_main.get(), &Form1::houseSystemChosen, this, &AppShell::startChart);
     connect(m_main.get(), &Form1::numerologyRequested, this, &AppShell::startNumerology);
     connect(m_main.get(), &Form1::biorhythmsRequested, this, &AppShell::startBiorhythms);
+    connect(m_main.get(), &Form1::spreadChosen, this, &AppShell::startTarot);
     connect(m_main.get(), &Form1::skyOfTheDayChosen, this, [this] {
         if (m_chart) m_chart->StartSkyOfTheDay();
     });
@@ -98,4 +100,15 @@ void AppShell::startBiorhythms()
     window.raise();
     window.activateWindow();
     window.StartBiorhythms();
+}
+
+void AppShell::startTarot(int spreadNumber)
+{
+    if (!m_main || spreadNumber < 1 || spreadNumber > 4) return;
+    if (!m_tarot) {
+        m_tarot = new Form4(m_input, static_cast<augurelle::Spread>(spreadNumber), m_main.get());
+        m_tarot->show();
+    }
+    m_tarot->raise();
+    m_tarot->activateWindow();
 }

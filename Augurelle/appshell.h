@@ -6,6 +6,7 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
+#include "ui/form4.h"
 #include "ui/form5.h"
 #include "ui/form6.h"
 
@@ -30,6 +31,8 @@ class AppShell : public QObject {
     Form2 *chartWindow() const { return m_chart.data(); }
     // The numerology window while it is open.
     Form3 *numerologyWindow() const { return m_numerology.data(); }
+    // The tarot window while it is open.
+    Form4 *tarotWindow() const { return m_tarot.data(); }
     // The symbolism window while it is open.
     Form6 *symbolismWindow() const { return m_symbolism.data(); }
     augurelle::StudyInput &input() { return m_input; }
@@ -47,6 +50,9 @@ class AppShell : public QObject {
     void startNumerology();
     // "Biorythmes": the chart window, lent to the biorhythms.
     void startBiorhythms();
+    // A spread chosen: the tarot window opens on it; a tarot window already
+    // open keeps its own spread and is brought to the front.
+    void startTarot(int spreadNumber);
 
   signals:
     // The person files could not be opened: the program cannot go on.
@@ -65,4 +71,5 @@ class AppShell : public QObject {
     QPointer<Form2> m_chart;
     QPointer<Form6> m_symbolism;
     QPointer<Form3> m_numerology;
+    QPointer<Form4> m_tarot;
 };

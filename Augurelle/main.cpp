@@ -3,9 +3,11 @@
 #include "appshell.h"
 #include "commands/numerologycommand.h"
 #include "commands/personcommands.h"
+#include "commands/tarotcommand.h"
 #include "commands/textescommand.h"
 #include "commands/themecommand.h"
 #include "desktop/personalfolder.h"
+#include "platform/cardpictures.h"
 #include "platform/paintercanvas.h"
 #include "platform/personfileslock.h"
 #include "widgets/prompts.h"
@@ -43,6 +45,9 @@ void printUsage(QTextStream &out)
            "--numerologie --help)\n"
            "       augurelle --biorythmes [OPTIONS]  les biorythmes d'un mois en image (voir augurelle "
            "--biorythmes --help)\n"
+           "       augurelle --tarot [OPTIONS]     le texte d'une carte, un tirage ou les images des "
+           "cartes\n"
+           "                                       (voir augurelle --tarot --help)\n"
            "       augurelle --textes              tous les textes d'interprétation (voir augurelle "
            "--textes --help)\n"
            "\n"
@@ -68,6 +73,21 @@ QStringList ephemerisFolders(const QString &here)
     for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders << data + QStringLiteral("/augurelle");
     return folders;
+}
+
+// Images are drawn with Qt's painter and fonts, without a display.
+std::unique_ptr<QGuiApplication> offscreenPainting(char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only the command's own French messages on stderr, not Qt's notes
+    // about the session it runs in.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << "augurelle : " << message.toStdString() << '\n';
+    });
+    // QGuiApplication keeps a reference to its argument count.
+    static int noArguments = 1;
+    return std::make_unique<QGuiApplication>(noArguments, argv);
 }
 
 QString programFolder()
@@ -111,6 +131,21 @@ int main(int argc, char **argv)
         }
         return augurelle::RunAddCommand(arguments, std::cerr, std::filesystem::current_path());
     }
+    if (argc > 1 && !std::strcmp(argv[1], "--tarot")) {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        std::unique_ptr<QGuiApplication> painting;
+        augurelle::CardImageWriter writeImage;
+        if (augurelle::TarotCommandWantsImages(arguments)) {
+            painting = offscreenPainting(argv);
+            writeImage = [](int card, const std::filesystem::path &file) -> std::optional<std::string> {
+                const QString path = QString::fromStdString(file.string());
+                if (!CardPicture(card).save(path, "PNG"))
+                    return "l'image « " + file.string() + " » n'a pas pu être écrite";
+                return std::nullopt;
+            };
+        }
+        return augurelle::RunTarotCommand(arguments, std::cout, std::cerr, writeImage);
+    }
     if (argc > 1 && !std::strcmp(argv[1], "--numerologie")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return augurelle::RunNumerologyCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
@@ -118,19 +153,10 @@ int main(int argc, char **argv)
     if (argc > 1 && (!std::strcmp(argv[1], "--theme") || !std::strcmp(argv[1], "--biorythmes"))) {
         const bool theme = !std::strcmp(argv[1], "--theme");
         std::vector<std::string> arguments(argv + 2, argv + argc);
-        // Images are drawn with Qt's painter and fonts, without a display.
         std::unique_ptr<QGuiApplication> painting;
         augurelle::ChartImageWriter writeImage;
         if (augurelle::ThemeCommandWantsImages(arguments)) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            // Only the command's own French messages on stderr, not Qt's
-            // notes about the session it runs in.
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-                if (type == QtCriticalMsg || type == QtFatalMsg)
-                    std::cerr << "augurelle : " << message.toStdString() << '\n';
-            });
-            int noArguments = 1;
-            painting = std::make_unique<QGuiApplication>(noArguments, argv);
+            painting = offscreenPainting(argv);
             writeImage = [](const std::vector<augurelle::DrawOp> &drawing, const std::filesystem::path &file,
                             const std::string &format) -> std::optional<std::string> {
                 const auto error = writeChartImage(

@@ -183,6 +183,20 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
                 personality.push_back(prefix + std::to_string(k));
         }
 
+    // The tarot: for each card of the deck, in card order, two or three
+    // description passages, the prediction and the ten positions.
+    std::vector<std::string> tarot;
+    for (int card = 1; card <= 106; ++card) {
+        if (card > 22 && card < 51) continue;
+        const std::string n = std::to_string(card);
+        tarot.push_back(n + " description 1");
+        tarot.push_back(n + " description 2");
+        if (Content(ContentTable::Tarot).find(n + " description 3")) tarot.push_back(n + " description 3");
+        tarot.push_back(n + " prediction");
+        for (int p = 1; p <= 10; ++p)
+            tarot.push_back(n + " position " + std::to_string(p));
+    }
+
     const std::map<ContentTable, std::vector<std::string>> expected = {
         {ContentTable::SignPortraits, {kSignNames.begin(), kSignNames.end()}},
         {ContentTable::BodyGeneralInSigns,
@@ -198,6 +212,7 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
         {ContentTable::Heredity, numbered({4, 3, 4, 3, 3, 4, 3, 4, 3})},
         {ContentTable::Personality, personality},
         {ContentTable::Destiny, numbered({2, 3, 3, 3, 2, 3, 2, 3, 4})},
+        {ContentTable::Tarot, tarot},
     };
     const std::map<ContentTable, std::size_t> counts = {
         {ContentTable::SignPortraits, 12}, {ContentTable::BodyGeneralInSigns, 8},
@@ -206,6 +221,7 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
         {ContentTable::Guide, 33},         {ContentTable::Symbolism, 23},
         {ContentTable::Evolution, 55},     {ContentTable::Heredity, 31},
         {ContentTable::Personality, personality.size()}, {ContentTable::Destiny, 25},
+        {ContentTable::Tarot, tarot.size()},
     };
     std::map<std::string, std::string> seen; // passage -> where
     for (const ContentTable table : kContentTables) {

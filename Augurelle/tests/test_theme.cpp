@@ -10,6 +10,7 @@
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
 #include "study/studyinput.h"
+#include "tarot/tarot.h"
 #include "testing/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -341,7 +343,7 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
     const std::vector<std::string> order = {"SignPortraits", "BodyGeneralInSigns", "BodyInSign",
                                             "BodyGeneralInHouses", "BodyInHouse", "PairTexts",
                                             "Guide", "Symbolism", "Evolution", "Heredity",
-                                            "Destiny", "Personality", "Compatibility"};
+                                            "Destiny", "Personality", "Compatibility", "Tarot"};
     std::map<std::string, int> entries;
     std::size_t last = 0;
     std::istringstream lines(text);
@@ -366,14 +368,16 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
         {"BodyInHouse", 120},  {"PairTexts", 132},        {"Guide", 4},        {"Symbolism", 2},
         {"Evolution", 55},     {"Heredity", 31},          {"Destiny", 25},
         {"Personality", static_cast<int>(Content(ContentTable::Personality).entries().size())},
-        {"Compatibility", 9}};
+        {"Compatibility", 9},
+        {"Tarot", static_cast<int>(Content(ContentTable::Tarot).entries().size())}};
     EXPECT_EQ(entries, counts);
     for (const char *heading : {"## PairTexts MARS-SATURNE D\nD", "## BodyInSign MERCURE Bélier\n",
                                 "## BodyInHouse SOLEIL I\n", "## Guide 1\n                  * * *  I N T",
                                 "## Guide 4\n    La Fortune:\n", "## Symbolism Planetes\n\nLes Planètes\n",
                                 "## Symbolism Maisons\n\n LES  MAISONS\n", "## Evolution 1 1\n Le 1 ",
                                 "## Personality 7 TRAVAIL 2\n ",
-                                "## Compatibility 1\nBonne avec 2,6\nMoyenne avec 5,7\nEviter 8,9\nMauvaise avec 1\n"})
+                                "## Compatibility 1\nBonne avec 2,6\nMoyenne avec 5,7\nEviter 8,9\nMauvaise avec 1\n",
+                                "## Tarot 1 description 1\n", "## Tarot 106 position 10\n"})
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
 
     // French spelling: hunspell knows all but a few words; the proper names
@@ -489,4 +493,119 @@ TEST(BiorhythmCommand, WritesTheMonthAsTheWindowDrawsIt)
         EXPECT_NE(out.find("status=" + std::to_string(status)), std::string::npos) << options << "\n" << out;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.png"));
+}
+
+TEST(TarotCommand, PrintsACardsTextADrawOrThePictures)
+{
+    const TempFolder folder("augurelle-tarot");
+    const std::string tarot = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
+                              "' --tarot ";
+    // The text as the window shows it, CR LF, then a line end.
+    EXPECT_EQ(run(tarot + "--carte 1 --position 10"), *CardText(1, 10) + "\r\n");
+    EXPECT_EQ(run(tarot + "--carte 93 --position 3"), *CardText(93, 3) + "\r\n");
+    EXPECT_EQ(run(tarot + "--carte 64 --position 11"), *CardText(64, 0) + "\r\n");
+    EXPECT_EQ(run(tarot + "--carte 65"), *CardText(65, 0) + "\r\n");
+
+    // A draw: one line per laid card, "N<tab>NAME<tab>PLACE"; a seed gives
+    // the same draw each time.
+    const auto lines = [](const std::string &text) {
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> fields;
+            std::size_t from = 0;
+            for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+                fields.push_back(line.substr(from, tab - from));
+            fields.push_back(line.substr(from));
+            rows.push_back(fields);
+        }
+        return rows;
+    };
+    struct Draw {
+        std::string options;
+        int first, last;
+    };
+    for (const Draw &d : {Draw{"croix", 1, 22}, Draw{"croix --mineurs", 51, 106}, Draw{"arbre", 1, 22},
+                          Draw{"celtique", 1, 22}}) {
+        const std::string out = run(tarot + "--tirage " + d.options + " --graine 12345");
+        EXPECT_EQ(out, run(tarot + "--tirage " + d.options + " --graine 12345")) << d.options;
+        const auto rows = lines(out);
+        ASSERT_EQ(rows.size(), 10u) << d.options;
+        std::set<int> cards;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 3u) << d.options;
+            const int card = std::stoi(rows[i][0]);
+            EXPECT_TRUE(card >= d.first && card <= d.last) << d.options << ' ' << card;
+            EXPECT_EQ(rows[i][1], CardName(card));
+            EXPECT_EQ(rows[i][2], "position " + std::to_string(i + 1));
+            cards.insert(card);
+        }
+        EXPECT_EQ(cards.size(), 10u) << d.options;
+    }
+    const auto bohemians = lines(run(tarot + "--tirage bohemiens --graine 9"));
+    ASSERT_EQ(bohemians.size(), 28u);
+    std::set<int> minors, majors;
+    std::set<std::string> places;
+    for (const auto &row : bohemians) {
+        ASSERT_EQ(row.size(), 3u);
+        const int card = std::stoi(row[0]);
+        (card <= 22 ? majors : minors).insert(card);
+        EXPECT_EQ(row[1], CardName(card));
+        places.insert(row[2]);
+        const bool majorColumn = row[2].ends_with("colonne 3");
+        EXPECT_EQ(majorColumn, card <= 22) << row[2];
+        for (const char *empty : {"rangée 2 ", "rangée 5 ", "rangée 7 "})
+            EXPECT_EQ(row[2].find(empty), std::string::npos) << row[2];
+    }
+    EXPECT_EQ(minors.size(), 21u);
+    EXPECT_EQ(majors.size(), 7u);
+    EXPECT_EQ(places.size(), 28u);
+    EXPECT_TRUE(places.count("rangée 9 colonne 3"));
+
+    // The pictures: 78 PNG files of 85 × 159, in a folder made for them.
+    EXPECT_EQ(run(tarot + "--images 'cartes/du jeu' 2>&1; echo \"status=$?\""), "status=0\n");
+    int pictures = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path() / "cartes" / "du jeu")) {
+        const std::string name = entry.path().filename().string();
+        const int card = std::stoi(name.substr(6));
+        EXPECT_TRUE(IsCard(card)) << name;
+        EXPECT_EQ(name, "carte-" + std::to_string(card) + ".png");
+        const std::string png = TempFolder::readFile(entry.path());
+        ASSERT_GE(png.size(), 24u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        const auto be32 = [&](std::size_t at) {
+            return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+                   (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+                   (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) |
+                   unsigned(static_cast<unsigned char>(png[at + 3]));
+        };
+        EXPECT_EQ(be32(16), 85u) << name;
+        EXPECT_EQ(be32(20), 159u) << name;
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 78);
+
+    folder.write("fichier", "x");
+    const std::tuple<std::string, std::string, int> refused[] = {
+        {"--carte 23 --position 1", "il n'y a pas de carte numéro 23", 1},
+        {"--carte 0", "il n'y a pas de carte numéro 0", 1},
+        {"--carte 107", "il n'y a pas de carte numéro 107", 1},
+        {"--carte sept", "--carte attend un numéro de carte", 2},
+        {"--carte 5 --position haut", "--position attend un nombre", 2},
+        {"--tirage pyramide", "--tirage attend croix, arbre, bohemiens ou celtique", 2},
+        {"--tirage arbre --mineurs", "--mineurs ne va qu'avec --tirage croix", 2},
+        {"--tirage croix --graine -4", "--graine attend un nombre entier positif", 2},
+        {"--tirage croix --carte 3", "ne donnez qu'une des options", 2},
+        {"--tirage croix --position 3", "« --position » ne va pas avec --tirage", 2},
+        {"", "choisissez l'une des options", 2},
+        {"--images fichier/cartes", "n'a pas pu être créé", 1},
+        {"--carte", "attend une valeur", 2},
+        {"--jeu 3", "option inconnue « --jeu »", 2},
+    };
+    for (const auto &[options, message, status] : refused) {
+        const std::string out = run(tarot + options + " 2>&1; echo \" status=$?\"");
+        EXPECT_NE(out.find(message), std::string::npos) << options << "\n" << out;
+        EXPECT_NE(out.find("status=" + std::to_string(status)), std::string::npos) << options << "\n" << out;
+    }
+    EXPECT_NE(run(tarot + "--help").find("--tirage croix|arbre|bohemiens|celtique"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include "platform/printing.h"
 #include "platform/textfit.h"
 #include "widgets/prompts.h"
+#include "ui/textboxes.h"
 #include "widgets/windowfont.h"
 
 #include <QContextMenuEvent>
@@ -130,15 +131,7 @@ void Form2::buildControls()
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, {true, false, false}));
         t->setToolTip(QString::fromUtf8(row.toolTip));
-        QPalette palette = t->palette();
-        palette.setColor(QPalette::Base, row.background);
-        palette.setColor(QPalette::Text, Qt::black);
-        t->setPalette(palette);
-        if (row.centred) {
-            QTextOption option = t->document()->defaultTextOption();
-            option.setAlignment(Qt::AlignHCenter);
-            t->document()->setDefaultTextOption(option);
-        }
+        paintTextBox(t, row.background, row.centred);
         t->viewport()->installEventFilter(this);
         // A right press on a text is its own (further examples), never the
         // window's menu.

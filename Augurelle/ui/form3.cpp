@@ -3,6 +3,7 @@
 #include "platform/paintercanvas.h"
 #include "platform/printing.h"
 #include "widgets/prompts.h"
+#include "ui/textboxes.h"
 #include "widgets/windowfont.h"
 
 #include <QMenuBar>
@@ -72,13 +73,7 @@ Form3::Form3(StudyInput &input, Prompts &prompts, PersonFilesSource persons, QWi
     // Long passages are wrapped at the box's width: read from top to
     // bottom, never sideways.
     m_text->setLineWrapMode(QTextEdit::WidgetWidth);
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::Base, QColor(192, 255, 192));
-    palette.setColor(QPalette::Text, Qt::black);
-    m_text->setPalette(palette);
-    QTextOption centred = m_text->document()->defaultTextOption();
-    centred.setAlignment(Qt::AlignHCenter);
-    m_text->document()->setDefaultTextOption(centred);
+    paintTextBox(m_text, QColor(192, 255, 192), true);
 
     m_details = new QPushButton(QStringLiteral("Détails"), client);
     m_details->setObjectName(QStringLiteral("Command1"));

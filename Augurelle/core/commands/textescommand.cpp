@@ -55,6 +55,9 @@ std::string ContentListing()
             lines += (lines.empty() ? "" : "\r\n") + line;
         appendEntry(listing, "Compatibility", std::to_string(number), lines);
     }
+    // The tarot cards' passages.
+    for (const TextEntry &entry : Content(ContentTable::Tarot).entries())
+        appendEntry(listing, ContentTableName(ContentTable::Tarot), entry.key, entry.text);
     return listing;
 }
 
@@ -68,7 +71,9 @@ std::string TextesCommandHelp()
            "BodyGeneralInHouses, BodyInHouse, PairTexts (clé « MARS-SATURNE G », F ou D),\n"
            "Guide (pages 1 à 4), Symbolism (Planetes, Maisons), puis la numérologie :\n"
            "Evolution, Heredity et Destiny (clé « NOMBRE RANG »), Personality (clé\n"
-           "« NOMBRE SECTION RANG », par exemple « 7 TRAVAIL 2 ») et Compatibility (NOMBRE).\n";
+           "« NOMBRE SECTION RANG », par exemple « 7 TRAVAIL 2 ») et Compatibility (NOMBRE),\n"
+           "enfin le tarot : Tarot (clé « CARTE description RANG », « CARTE prediction » ou\n"
+           "« CARTE position POSITION », par exemple « 57 position 4 »).\n";
 }
 
 int RunTextesCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)

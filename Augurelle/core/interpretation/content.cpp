@@ -31,6 +31,8 @@ std::string_view ContentTableName(ContentTable table)
         return "Personality";
     case ContentTable::Destiny:
         return "Destiny";
+    case ContentTable::Tarot:
+        return "Tarot";
     }
     return {};
 }

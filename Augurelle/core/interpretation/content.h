@@ -1,4 +1,4 @@
-// The content tables of the astrology and numerology texts, read once from the tables
+// The content tables of the astrology, numerology and tarot texts, read once from the tables
 // compiled into the program.
 #pragma once
 
@@ -25,14 +25,18 @@ enum class ContentTable {
     Heredity,
     Personality,
     Destiny,
+    // The tarot cards' texts, keyed "N description R", "N prediction",
+    // "N position P".
+    Tarot,
 };
-inline constexpr std::array<ContentTable, 12> kContentTables = {
+inline constexpr std::array<ContentTable, 13> kContentTables = {
     ContentTable::SignPortraits, ContentTable::BodyGeneralInSigns,
     ContentTable::BodyInSign,    ContentTable::BodyGeneralInHouses,
     ContentTable::BodyInHouse,   ContentTable::PairTexts,
     ContentTable::Guide,         ContentTable::Symbolism,
     ContentTable::Evolution,     ContentTable::Heredity,
     ContentTable::Personality,   ContentTable::Destiny,
+    ContentTable::Tarot,
 };
 
 // "SignPortraits", ... as the table files are named.
