@@ -74,24 +74,24 @@ const QColor kHorseShade(0xc9, 0xbd, 0xa6);
 enum class Suit { Swords, Cups, Coins, Wands };
 
 struct SuitStyle {
-    QColor main;   // frame lines and cloth
-    QColor dark;   // corner letters and shadows
-    QColor light;  // bands and the figure panel
-    QColor wash;   // background inside the frame
+    QColor main;  // frame lines and cloth
+    QColor dark;  // corner letters and shadows
+    QColor light; // bands and the figure panel
+    QColor wash;  // background inside the frame
     const char *name;
 };
 
 const SuitStyle &Style(Suit suit)
 {
     static const std::array<SuitStyle, 4> styles = {{
-        {QColor(0x3b, 0x6a, 0x98), QColor(0x22, 0x42, 0x66), QColor(0xcd, 0xdd, 0xec), QColor(0xef, 0xf1, 0xee),
-         "D'ÉPÉE"},
-        {QColor(0xb2, 0x2f, 0x2b), QColor(0x74, 0x1b, 0x19), QColor(0xf2, 0xd2, 0xca), QColor(0xf9, 0xeb, 0xe1),
-         "DE COUPE"},
-        {QColor(0xc2, 0x8e, 0x1c), QColor(0x7e, 0x58, 0x0e), QColor(0xf4, 0xe2, 0xa6), QColor(0xf9, 0xf0, 0xd2),
-         "DE DENIER"},
-        {QColor(0x3d, 0x7d, 0x3a), QColor(0x24, 0x4f, 0x23), QColor(0xd2, 0xe6, 0xc4), QColor(0xef, 0xf2, 0xdf),
-         "DE BÂTON"},
+        {QColor(0x3b, 0x6a, 0x98), QColor(0x22, 0x42, 0x66), QColor(0xcd, 0xdd, 0xec),
+         QColor(0xef, 0xf1, 0xee), "D'ÉPÉE"},
+        {QColor(0xb2, 0x2f, 0x2b), QColor(0x74, 0x1b, 0x19), QColor(0xf2, 0xd2, 0xca),
+         QColor(0xf9, 0xeb, 0xe1), "DE COUPE"},
+        {QColor(0xc2, 0x8e, 0x1c), QColor(0x7e, 0x58, 0x0e), QColor(0xf4, 0xe2, 0xa6),
+         QColor(0xf9, 0xf0, 0xd2), "DE DENIER"},
+        {QColor(0x3d, 0x7d, 0x3a), QColor(0x24, 0x4f, 0x23), QColor(0xd2, 0xe6, 0xc4),
+         QColor(0xef, 0xf2, 0xdf), "DE BÂTON"},
     }};
     return styles[static_cast<size_t>(suit)];
 }
@@ -242,8 +242,7 @@ struct Pencil {
 };
 
 // Runs `draw` with the origin at `at`, turned by `degrees` and scaled by `scale`; outlines keep their width.
-template <typename Draw>
-void Placed(const Pencil &d, QPointF at, double scale, double degrees, Draw draw)
+template <typename Draw> void Placed(const Pencil &d, QPointF at, double scale, double degrees, Draw draw)
 {
     d.p.save();
     d.p.translate(at);
@@ -279,7 +278,7 @@ QFont LabelFont()
 struct Lettering {
     QPainterPath path;
     QRectF ink;
-    double scale;  // from font pixels to capitals `cap` units high
+    double scale; // from font pixels to capitals `cap` units high
 };
 
 Lettering Letters(const QString &text, double cap)
@@ -349,7 +348,8 @@ void CardBase(QPainter &p, const QColor &accent, const QColor &wash)
                             QPointF(kCardW - 3.3, kCardH - 3.3)}) {
         p.setPen(Qt::NoPen);
         p.setBrush(accent);
-        p.drawPath(Poly({c + QPointF(0, -1.6), c + QPointF(1.6, 0), c + QPointF(0, 1.6), c + QPointF(-1.6, 0)}));
+        p.drawPath(
+            Poly({c + QPointF(0, -1.6), c + QPointF(1.6, 0), c + QPointF(0, 1.6), c + QPointF(-1.6, 0)}));
     }
 }
 
@@ -381,8 +381,7 @@ void NameBand(QPainter &p, const QString &name, const QColor &fill)
     qsizetype split = -1;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const bool nearer = split < 0 || std::abs(2 * i - name.size()) < std::abs(2 * split - name.size());
-        if (name[i] == QLatin1Char(' ') && nearer)
-            split = i;
+        if (name[i] == QLatin1Char(' ') && nearer) split = i;
     }
     const double h = inner.height() / 2.0;
     Label(p, QRectF(inner.left(), inner.top() + 1.5, inner.width(), h - 1.0), name.left(split), 6.2, kInk);
@@ -390,8 +389,7 @@ void NameBand(QPainter &p, const QString &name, const QColor &fill)
 }
 
 // Runs `draw` in the 100 × 150 design box fitted into the picture panel, on a coloured ground.
-template <typename Draw>
-void InPanel(QPainter &p, const QColor &background, Draw draw)
+template <typename Draw> void InPanel(QPainter &p, const QColor &background, Draw draw)
 {
     p.save();
     p.setPen(Qt::NoPen);
@@ -477,10 +475,18 @@ void WandSign(const Pencil &d)
 void SuitSign(const Pencil &d, Suit suit)
 {
     switch (suit) {
-    case Suit::Swords: SwordSign(d); break;
-    case Suit::Cups: CupSign(d); break;
-    case Suit::Coins: CoinSign(d); break;
-    case Suit::Wands: WandSign(d); break;
+    case Suit::Swords:
+        SwordSign(d);
+        break;
+    case Suit::Cups:
+        CupSign(d);
+        break;
+    case Suit::Coins:
+        CoinSign(d);
+        break;
+    case Suit::Wands:
+        WandSign(d);
+        break;
     }
 }
 
@@ -518,8 +524,8 @@ void Face(const Pencil &d, QPointF c, double r, const QColor &skin = kSkin)
     d.Circle(c, r, skin);
     d.Dot(c + QPointF(-0.38 * r, -0.08 * r), 0.13 * r, kInk);
     d.Dot(c + QPointF(0.38 * r, -0.08 * r), 0.13 * r, kInk);
-    d.Line(Curve(c + QPointF(-0.28 * r, 0.4 * r), c + QPointF(0, 0.55 * r), c + QPointF(0.28 * r, 0.4 * r)), kInk,
-           0.1 * r);
+    d.Line(Curve(c + QPointF(-0.28 * r, 0.4 * r), c + QPointF(0, 0.55 * r), c + QPointF(0.28 * r, 0.4 * r)),
+           kInk, 0.1 * r);
 }
 
 // An open crown standing on `base`, with `points` tips ending in pearls.
@@ -529,8 +535,7 @@ void Crown(const Pencil &d, QPointF base, double w, double h, int points, const 
     const double step = w / (points - 1);
     QPainterPath path(QPointF(left, base.y()));
     for (int i = 0; i < points; ++i) {
-        if (i > 0)
-            path.lineTo(left + step * (i - 0.5), base.y() - h * 0.45);
+        if (i > 0) path.lineTo(left + step * (i - 0.5), base.y() - h * 0.45);
         path.lineTo(left + step * i, base.y() - h);
     }
     path.lineTo(left + w, base.y());
@@ -557,8 +562,17 @@ void Throne(const Pencil &d, double left, double right, double top, double seat,
 // A heraldic eagle with spread wings, in a box from -50 to 50.
 void Eagle(const Pencil &d, const QColor &body, const QColor &beak)
 {
-    const QPainterPath wing = Poly({{-6, -14}, {-26, -34}, {-46, -34}, {-40, -24}, {-48, -18}, {-40, -10},
-                                    {-46, -2}, {-36, 2}, {-38, 12}, {-24, 10}, {-8, 8}});
+    const QPainterPath wing = Poly({{-6, -14},
+                                    {-26, -34},
+                                    {-46, -34},
+                                    {-40, -24},
+                                    {-48, -18},
+                                    {-40, -10},
+                                    {-46, -2},
+                                    {-36, 2},
+                                    {-38, 12},
+                                    {-24, 10},
+                                    {-8, 8}});
     d.Fill(wing, body);
     d.Fill(Mirrored(wing, 0), body);
     d.Fill(Poly({{-8, 20}, {-18, 44}, {-6, 38}, {0, 46}, {6, 38}, {18, 44}, {8, 20}}), body);
@@ -607,11 +621,13 @@ void Villager(const Pencil &d, QPointF head, const QColor &cloth, bool woman)
     const double y = head.y();
     if (woman) {
         d.Fill(Symmetric({{x, y - 9}, {x - 9, y - 4}, {x - 11, y + 16}, {x, y + 16}}, x), kHair);
-        d.Fill(Symmetric({{x, y + 7}, {x - 8, y + 9}, {x - 10, y + 22}, {x - 15, y + 44}, {x, y + 44}}, x), cloth);
+        d.Fill(Symmetric({{x, y + 7}, {x - 8, y + 9}, {x - 10, y + 22}, {x - 15, y + 44}, {x, y + 44}}, x),
+               cloth);
     } else {
         d.Rod({x - 4, y + 30}, {x - 5, y + 42}, 5, kSkin);
         d.Rod({x + 4, y + 30}, {x + 5, y + 42}, 5, kSkin);
-        d.Fill(Symmetric({{x, y + 7}, {x - 9, y + 9}, {x - 11, y + 22}, {x - 12, y + 32}, {x, y + 32}}, x), cloth);
+        d.Fill(Symmetric({{x, y + 7}, {x - 9, y + 9}, {x - 11, y + 22}, {x - 12, y + 32}, {x, y + 32}}, x),
+               cloth);
     }
     Face(d, head, 7.5);
     if (woman)
@@ -625,9 +641,18 @@ void Turret(const Pencil &d, double left, double right, double top, double botto
     const double w = right - left;
     d.Fill(Box(left, top, w, bottom - top), kStone);
     const double c = w / 5.0;
-    d.Fill(Poly({{left - 2, top}, {left - 2, top - 8}, {left + c, top - 8}, {left + c, top - 4},
-                 {left + 2 * c, top - 4}, {left + 2 * c, top - 8}, {left + 3 * c, top - 8}, {left + 3 * c, top - 4},
-                 {left + 4 * c, top - 4}, {left + 4 * c, top - 8}, {right + 2, top - 8}, {right + 2, top}}),
+    d.Fill(Poly({{left - 2, top},
+                 {left - 2, top - 8},
+                 {left + c, top - 8},
+                 {left + c, top - 4},
+                 {left + 2 * c, top - 4},
+                 {left + 2 * c, top - 8},
+                 {left + 3 * c, top - 8},
+                 {left + 3 * c, top - 4},
+                 {left + 4 * c, top - 4},
+                 {left + 4 * c, top - 8},
+                 {right + 2, top - 8},
+                 {right + 2, top}}),
            kStone);
     const double mid = (left + right) / 2.0;
     QPainterPath window(QPointF(mid - 3, top + 22));
@@ -720,7 +745,8 @@ void Fool(const Pencil &d)
     // The bundle on its stick.
     d.Rod({16, 138}, {82, 28}, 4.5, kWood);
     d.Fill(Oval({76, 60}, 15, 14), kRed);
-    for (const QPointF dot : {QPointF(70, 56), QPointF(80, 52), QPointF(84, 64), QPointF(72, 68), QPointF(78, 72)})
+    for (const QPointF dot :
+         {QPointF(70, 56), QPointF(80, 52), QPointF(84, 64), QPointF(72, 68), QPointF(78, 72)})
         d.Dot(dot, 1.8, kWhite);
     d.Fill(Poly({{70, 48}, {78, 48}, {76, 42}, {72, 42}}), kRed);
     d.Fill(Oval({74, 42}, 5, 3), kDarkRed);
@@ -840,8 +866,14 @@ void Key(const Pencil &d, QPointF bow, QPointF tip, const QColor &color)
     const double len = line.length();
     Placed(d, bow, 1.0, -line.angle(), [&](const Pencil &e) {
         e.Rod({7, 0}, {len, 0}, 4, color);
-        e.Fill(Poly({{len - 16, 1}, {len - 16, 12}, {len - 11, 12}, {len - 11, 7}, {len - 7, 7}, {len - 7, 12},
-                     {len - 1, 12}, {len - 1, 1}}),
+        e.Fill(Poly({{len - 16, 1},
+                     {len - 16, 12},
+                     {len - 11, 12},
+                     {len - 11, 7},
+                     {len - 7, 7},
+                     {len - 7, 12},
+                     {len - 1, 12},
+                     {len - 1, 1}}),
                color);
         e.Fill(Ring({0, 0}, 8, 3.5), color);
     });
@@ -935,7 +967,8 @@ void Justice(const Pencil &d)
 
 void Hermit(const Pencil &d)
 {
-    for (const QPointF star : {QPointF(10, 12), QPointF(30, 22), QPointF(80, 10), QPointF(92, 30), QPointF(64, 18)})
+    for (const QPointF star :
+         {QPointF(10, 12), QPointF(30, 22), QPointF(80, 10), QPointF(92, 30), QPointF(64, 18)})
         d.Flat(StarPath(star, 4, 3, 1), kGoldLight);
     d.Flat(Oval({22, 90}, 24, 24), QColor(0xff, 0xdc, 0x70, 70));
     d.Flat(Oval({22, 90}, 15, 15), QColor(0xff, 0xdc, 0x70, 90));
@@ -1050,7 +1083,8 @@ void Death(const Pencil &d)
     d.Fill(blade, kSteel);
     d.Line(Curve({58, 22}, {30, 14}, {10, 36}), kIron, 1.2);
     // A skull on crossed bones.
-    for (const auto &[a, b] : {std::pair{QPointF(54, 136), QPointF(90, 112)}, {QPointF(54, 112), QPointF(90, 136)}}) {
+    for (const auto &[a, b] :
+         {std::pair{QPointF(54, 136), QPointF(90, 112)}, {QPointF(54, 112), QPointF(90, 136)}}) {
         d.Rod(a, b, 4.5, kBone);
         d.Circle(a, 3, kBone);
         d.Circle(b, 3, kBone);
@@ -1145,16 +1179,35 @@ void Tower(const Pencil &d)
     d.Fill(fire, kOrange);
     // The falling crown of battlements.
     Placed(d, {74, 34}, 1.0, 28.0, [](const Pencil &e) {
-        e.Fill(Poly({{-20, 10}, {-20, -8}, {-13, -8}, {-13, -2}, {-6, -2}, {-6, -8}, {1, -8}, {1, -2}, {8, -2},
-                     {8, -8}, {15, -8}, {15, 10}}),
+        e.Fill(Poly({{-20, 10},
+                     {-20, -8},
+                     {-13, -8},
+                     {-13, -2},
+                     {-6, -2},
+                     {-6, -8},
+                     {1, -8},
+                     {1, -2},
+                     {8, -2},
+                     {8, -8},
+                     {15, -8},
+                     {15, 10}}),
                kStone);
         e.Fill(Box(-16, 10, 28, 6), kStoneDark);
     });
-    for (const QPointF stone : {QPointF(18, 40), QPointF(12, 70), QPointF(88, 74), QPointF(84, 100),
-                                QPointF(16, 104)})
+    for (const QPointF stone :
+         {QPointF(18, 40), QPointF(12, 70), QPointF(88, 74), QPointF(84, 100), QPointF(16, 104)})
         d.Fill(Box(stone.x() - 3, stone.y() - 2.5, 6, 5, 1), kRed);
-    d.Fill(Poly({{102, -2}, {86, -2}, {70, 24}, {78, 24}, {60, 50}, {68, 48}, {52, 70}, {86, 34}, {77, 35},
-                 {92, 14}, {84, 14}}),
+    d.Fill(Poly({{102, -2},
+                 {86, -2},
+                 {70, 24},
+                 {78, 24},
+                 {60, 50},
+                 {68, 48},
+                 {52, 70},
+                 {86, 34},
+                 {77, 35},
+                 {92, 14},
+                 {84, 14}}),
            kGoldLight);
 }
 
@@ -1164,8 +1217,8 @@ void StarCard(const Pencil &d)
     d.Fill(Oval({64, 136}, 34, 9), kWater);
     d.Fill(StarPath({50, 38}, 8, 32, 13), kGold);
     d.Fill(StarPath({50, 38}, 8, 16, 8, 22.5), kOrange);
-    for (const QPointF star : {QPointF(13, 14), QPointF(87, 14), QPointF(11, 56), QPointF(89, 56), QPointF(22, 86),
-                               QPointF(78, 84), QPointF(50, 84)})
+    for (const QPointF star : {QPointF(13, 14), QPointF(87, 14), QPointF(11, 56), QPointF(89, 56),
+                               QPointF(22, 86), QPointF(78, 84), QPointF(50, 84)})
         d.Flat(StarPath(star, 8, 7.5, 2.6), kGoldLight);
     const QPointF mouth = PlaceVase(d, {30, 110}, 60, kRed);
     QPainterPath stream(mouth);
@@ -1227,7 +1280,8 @@ void Sun(const Pencil &d)
     for (int i = 0; i < 16; ++i) {
         const double a = M_PI * i / 8.0;
         const double r = i % 2 ? 32 : 40;
-        d.Fill(Poly({Polar(c, 18, a - 0.17), Polar(c, r, a), Polar(c, 18, a + 0.17)}), i % 2 ? kOrange : kGold);
+        d.Fill(Poly({Polar(c, 18, a - 0.17), Polar(c, r, a), Polar(c, 18, a + 0.17)}),
+               i % 2 ? kOrange : kGold);
     }
     d.Circle(c, 21, kGold);
     d.Dot({42, 35}, 1.8, kInk);
@@ -1265,8 +1319,8 @@ void Judgement(const Pencil &d)
     Face(d, {50, 22}, 8);
     d.Fill(Symmetric({{50, 13.5}, {43, 16}, {41, 22}, {50, 17}}), kGold);
     QPainterPath cloud;
-    for (const QPointF puff : {QPointF(6, 40), QPointF(20, 34), QPointF(36, 38), QPointF(52, 34), QPointF(68, 38),
-                               QPointF(84, 34), QPointF(96, 40)})
+    for (const QPointF puff : {QPointF(6, 40), QPointF(20, 34), QPointF(36, 38), QPointF(52, 34),
+                               QPointF(68, 38), QPointF(84, 34), QPointF(96, 40)})
         cloud = cloud.united(Oval(puff, 11, 9));
     d.Fill(cloud, QColor(0xee, 0xf0, 0xf6));
     // The trumpet with its banner.
@@ -1294,19 +1348,19 @@ void Creature(const Pencil &d, QPointF c, int which)
 {
     d.Circle(c, 13, kWhite);
     switch (which) {
-    case 0:  // angel
+    case 0: // angel
         Wings(d, c + QPointF(0, 2), 16, kSteel);
         d.Circle(c + QPointF(0, -2), 6.5, kGoldLight);
         Face(d, c + QPointF(0, -1), 5);
         break;
-    case 1:  // eagle
+    case 1: // eagle
         d.Fill(Poly({c + QPointF(-8, 10), c + QPointF(-6, -2), c + QPointF(2, -8), c + QPointF(8, -4),
                      c + QPointF(2, 2), c + QPointF(4, 10)}),
                kWood);
         d.Fill(Poly({c + QPointF(7, -6), c + QPointF(13, -1), c + QPointF(8, 0), c + QPointF(5, -2)}), kGold);
         d.Dot(c + QPointF(3, -4), 1.2, kInk);
         break;
-    case 2:  // bull
+    case 2: // bull
         d.Rod(Curve(c + QPointF(-5, -4), c + QPointF(-11, -6), c + QPointF(-10, -12)), 2.5, kBone);
         d.Rod(Curve(c + QPointF(5, -4), c + QPointF(11, -6), c + QPointF(10, -12)), 2.5, kBone);
         d.Fill(Oval(c + QPointF(0, 1), 6.5, 8), kWood);
@@ -1314,7 +1368,7 @@ void Creature(const Pencil &d, QPointF c, int which)
         d.Dot(c + QPointF(-3, -1), 1.1, kInk);
         d.Dot(c + QPointF(3, -1), 1.1, kInk);
         break;
-    default:  // lion
+    default: // lion
         d.Fill(Scalloped(c, 9, 10, 1.5), QColor(0xb8, 0x62, 0x22));
         d.Circle(c + QPointF(0, 1), 6.5, kGold);
         d.Dot(c + QPointF(-2.5, -0.5), 1.1, kInk);
@@ -1421,9 +1475,25 @@ const std::vector<QPointF> &PipLayout(int rank)
         {{-1, 0}, {1, 0}, {-1, 0.5}, {1, 0.5}, {-1, 1}, {1, 1}},
         {{-1, 0}, {1, 0}, {0, 0.25}, {-1, 0.5}, {1, 0.5}, {-1, 1}, {1, 1}},
         {{-1, 0}, {1, 0}, {0, 0.25}, {-1, 0.5}, {1, 0.5}, {0, 0.75}, {-1, 1}, {1, 1}},
-        {{-1, 0}, {1, 0}, {-1, 1.0 / 3}, {1, 1.0 / 3}, {0, 0.5}, {-1, 2.0 / 3}, {1, 2.0 / 3}, {-1, 1}, {1, 1}},
-        {{-1, 0}, {1, 0}, {0, 1.0 / 6}, {-1, 1.0 / 3}, {1, 1.0 / 3}, {-1, 2.0 / 3}, {1, 2.0 / 3}, {0, 5.0 / 6},
-         {-1, 1}, {1, 1}},
+        {{-1, 0},
+         {1, 0},
+         {-1, 1.0 / 3},
+         {1, 1.0 / 3},
+         {0, 0.5},
+         {-1, 2.0 / 3},
+         {1, 2.0 / 3},
+         {-1, 1},
+         {1, 1}},
+        {{-1, 0},
+         {1, 0},
+         {0, 1.0 / 6},
+         {-1, 1.0 / 3},
+         {1, 1.0 / 3},
+         {-1, 2.0 / 3},
+         {1, 2.0 / 3},
+         {0, 5.0 / 6},
+         {-1, 1},
+         {1, 1}},
     }};
     return layouts[static_cast<size_t>(rank)];
 }
@@ -1470,7 +1540,8 @@ void PaintPips(QPainter &p, Suit suit, int rank)
     constexpr double top = 33.0;
     constexpr double bottom = 126.0;
     for (const QPointF &pip : PipLayout(rank))
-        PlaceSign(d, suit, {centre.x() + 18.5 * pip.x(), top + (bottom - top) * pip.y()}, size, lean * std::abs(pip.x()));
+        PlaceSign(d, suit, {centre.x() + 18.5 * pip.x(), top + (bottom - top) * pip.y()}, size,
+                  lean * std::abs(pip.x()));
 }
 
 // ---- Court cards ----
@@ -1600,8 +1671,8 @@ void PaintCourt(QPainter &p, Suit suit, int rank)
     BandShape(p, kNameBand, s.light);
     const QRectF inner = kNameBand.adjusted(2.5, 0.0, -2.5, 0.0);
     const double h = inner.height() / 2.0;
-    Label(p, QRectF(inner.left(), inner.top() + 1.5, inner.width(), h - 1.0), QString::fromLatin1(words[which]),
-          5.8, kInk);
+    Label(p, QRectF(inner.left(), inner.top() + 1.5, inner.width(), h - 1.0),
+          QString::fromLatin1(words[which]), 5.8, kInk);
     Label(p, QRectF(inner.left(), inner.top() + h, inner.width(), h - 1.5), QString::fromUtf8(s.name), 5.0,
           s.dark);
 }
@@ -1615,8 +1686,7 @@ bool HasCardPicture(int card)
 
 void PaintCardPicture(QPainter &painter, const QRectF &frame, int card)
 {
-    if (!HasCardPicture(card) || frame.isEmpty())
-        return;
+    if (!HasCardPicture(card) || frame.isEmpty()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(frame.topLeft());
@@ -1637,8 +1707,7 @@ void PaintCardPicture(QPainter &painter, const QRectF &frame, int card)
 
 QImage CardPicture(int card, QSize size)
 {
-    if (!HasCardPicture(card) || size.isEmpty())
-        return QImage();
+    if (!HasCardPicture(card) || size.isEmpty()) return QImage();
     QImage large(size * 4, QImage::Format_ARGB32_Premultiplied);
     large.fill(Qt::transparent);
     {

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <set>
 
@@ -54,8 +54,9 @@ class TarotWindowTests : public QObject {
 
     static void chooseSpread(Form1 *main, int spreadNumber)
     {
-        QTest::mouseClick(child<QRadioButton>(main, QStringLiteral("Option%1").arg(spreadNumber + 5).toLatin1()),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            child<QRadioButton>(main, QStringLiteral("Option%1").arg(spreadNumber + 5).toLatin1()),
+            Qt::LeftButton);
     }
 
   private slots:
@@ -79,7 +80,8 @@ class TarotWindowTests : public QObject {
         Form4 *w = shell.tarotWindow();
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->windowTitle(), QStringLiteral("                         * * *   C A R T O M A N C I E   * * * "));
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("                         * * *   C A R T O M A N C I E   * * * "));
         QCOMPARE(w->size(), QSize(714, 596));
         QCOMPARE(w->spread(), Spread::CelticCross);
         QCOMPARE(w->image().pixelColor(700, 20), QColor(192, 255, 255));
@@ -92,15 +94,18 @@ class TarotWindowTests : public QObject {
         const StudyInput &input = shell.input();
         bool pour = false;
         for (const DrawOp &op : w->drawnOps())
-            if (op.kind == DrawOp::Kind::Text && op.text == " Pour : " + input.firstName + "  " + input.lastName) {
+            if (op.kind == DrawOp::Kind::Text &&
+                op.text == " Pour : " + input.firstName + "  " + input.lastName) {
                 QCOMPARE(op.a, TarotWindowPoint(200, 30));
                 pour = true;
             }
         QVERIFY(pour);
         // The positions of "La Croix Celtique" at their places, with their tooltips.
         QCOMPARE(w->cardBox(Spread::CelticCross, 0)->geometry(), QRect(248, 120, 73, 105));
-        QCOMPARE(w->cardBox(Spread::CelticCross, 0)->toolTip(), QStringLiteral("Voici ta situation et ta condition présente"));
-        QCOMPARE(w->cardBox(Spread::CelticCross, 9)->toolTip(), QStringLiteral("Voici quelle sera ta fin terrestre"));
+        QCOMPARE(w->cardBox(Spread::CelticCross, 0)->toolTip(),
+                 QStringLiteral("Voici ta situation et ta condition présente"));
+        QCOMPARE(w->cardBox(Spread::CelticCross, 9)->toolTip(),
+                 QStringLiteral("Voici quelle sera ta fin terrestre"));
         QCOMPARE(w->drawButton(Spread::CelticCross)->text(), QStringLiteral("Mélange et Tirage"));
 
         // Another spread chosen while the window is open changes nothing in it.
@@ -201,7 +206,8 @@ class TarotWindowTests : public QObject {
             QVERIFY(draw->isVisible());
         }
         Form4 tree(input, Spread::TreeOfLife);
-        QCOMPARE(tree.cardBox(Spread::TreeOfLife, 3)->toolTip(), QStringLiteral("Sentiments,Morale,Spiritualité"));
+        QCOMPARE(tree.cardBox(Spread::TreeOfLife, 3)->toolTip(),
+                 QStringLiteral("Sentiments,Morale,Spiritualité"));
         QCOMPARE(tree.cardBox(Spread::TreeOfLife, 9)->geometry(), QRect(288, 360, 73, 97));
         QCOMPARE(tree.drawButton(Spread::TreeOfLife)->geometry(), QRect(40, 400, 105, 49));
     }

@@ -217,8 +217,8 @@ TEST(TarotDraw, GridCellsReadTheirCardAtTheirPosition)
     // Rows of the past, the present, the enemies and the future; the
     // majors' column always at position 10; the empty rows nothing.
     const int positions[kGridRows][kGridColumns] = {
-        {4, 5, 6, 10}, {4, 5, 6, 10}, {0, 0, 0, 0},  {1, 2, 3, 10}, {1, 2, 3, 10},
-        {0, 0, 0, 0},  {7, 2, 6, 10}, {0, 0, 0, 0},  {7, 8, 9, 10}, {7, 8, 9, 10},
+        {4, 5, 6, 10}, {4, 5, 6, 10}, {0, 0, 0, 0}, {1, 2, 3, 10}, {1, 2, 3, 10},
+        {0, 0, 0, 0},  {7, 2, 6, 10}, {0, 0, 0, 0}, {7, 8, 9, 10}, {7, 8, 9, 10},
     };
     for (int row = 0; row < kGridRows; ++row)
         for (int column = 0; column < kGridColumns; ++column)
@@ -258,8 +258,8 @@ TEST(TarotTexts, AnEntryIsNameDescriptionPredictionAndPositionInThatOrder)
         return text;
     };
     EXPECT_EQ(*CardText(1, 10), "      Le FOU " + crlf + crlf + description(1) + crlf + crlf +
-                                    "   Prédiction Instantanée :" + crlf + passage("1 prediction") + crlf + crlf +
-                                    "   La Carte :" + crlf + crlf + passage("1 position 10"));
+                                    "   Prédiction Instantanée :" + crlf + passage("1 prediction") + crlf +
+                                    crlf + "   La Carte :" + crlf + crlf + passage("1 position 10"));
     // Cards 3, 4 and 5: the label without its three blanks; 4 and 5 with
     // two breaks before the prediction.
     struct Case {
@@ -273,8 +273,8 @@ TEST(TarotTexts, AnEntryIsNameDescriptionPredictionAndPositionInThatOrder)
                           Case{57, crlf + crlf + "   Prédiction Instantanée :" + crlf}}) {
         const std::string n = std::to_string(c.card);
         EXPECT_EQ(*CardText(c.card, 4), CardName(c.card) + crlf + crlf + description(c.card) + c.before +
-                                            passage(n + " prediction") + crlf + crlf + "   La Carte :" + crlf +
-                                            crlf + passage(n + " position 4"))
+                                            passage(n + " prediction") + crlf + crlf +
+                                            "   La Carte :" + crlf + crlf + passage(n + " position 4"))
             << c.card;
     }
     // A description passage that begins with a blank goes on the line of
@@ -312,10 +312,10 @@ TEST(TarotTexts, TheThreeProceduresHoldTheirOwnCards)
         int card;
         TextProcedure procedure;
     };
-    for (const Case &c : {Case{1, TextProcedure::Textes}, Case{22, TextProcedure::Textes},
-                          Case{51, TextProcedure::Textes}, Case{64, TextProcedure::Textes},
-                          Case{65, TextProcedure::Textes1}, Case{92, TextProcedure::Textes1},
-                          Case{93, TextProcedure::Textes2}, Case{106, TextProcedure::Textes2}}) {
+    for (const Case &c :
+         {Case{1, TextProcedure::Textes}, Case{22, TextProcedure::Textes}, Case{51, TextProcedure::Textes},
+          Case{64, TextProcedure::Textes}, Case{65, TextProcedure::Textes1}, Case{92, TextProcedure::Textes1},
+          Case{93, TextProcedure::Textes2}, Case{106, TextProcedure::Textes2}}) {
         EXPECT_EQ(ProcedureOf(c.card), c.procedure) << c.card;
         const auto own = c.procedure == TextProcedure::Textes    ? Textes(c.card, 2)
                          : c.procedure == TextProcedure::Textes1 ? Textes1(c.card, 2)
@@ -346,12 +346,9 @@ TEST(TarotWindow, HeadingPrintsThePersonAtItsPlaces)
     // Places in the window's units: a pixel across, 16.1257 twips down.
     const double down = 16.1257 / 15;
     const std::pair<std::string, Point> expected[] = {
-        {" C A R T O M A N C I E", {200, 0}},
-        {" Pour : Jean  Martin", {200, 30 * down}},
-        {"Né(e) à : Rennes", {100, 50 * down}},
-        {" Position =  N  48.07 ; W  1.41", {400, 50 * down}},
-        {" Le  " + input.dateLine, {150, 70 * down}},
-        {"A  9.3  h.", {350, 70 * down}},
+        {" C A R T O M A N C I E", {200, 0}},         {" Pour : Jean  Martin", {200, 30 * down}},
+        {"Né(e) à : Rennes", {100, 50 * down}},       {" Position =  N  48.07 ; W  1.41", {400, 50 * down}},
+        {" Le  " + input.dateLine, {150, 70 * down}}, {"A  9.3  h.", {350, 70 * down}},
     };
     std::vector<const DrawOp *> texts;
     for (const DrawOp &op : canvas.ops())

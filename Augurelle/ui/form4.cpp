@@ -54,9 +54,9 @@ const char *const kMind = "Analyse,Intelligence,Sagesse,Karma,Connaissance";
 const char *const kHeart = "Sentiments,Morale,Spiritualité";
 const char *const kWorld = "Monde Matériel,Travail,Succès";
 const Position kTree[10] = {
-    {4320, 120, 1095, 1575, kMind},   {7440, 600, 1095, 1575, kMind},   {960, 720, 1095, 1575, kMind},
-    {7440, 2520, 1095, 1455, kHeart}, {960, 2520, 1095, 1455, kHeart},  {4320, 1920, 1095, 1575, kHeart},
-    {7440, 4200, 1095, 1575, kWorld}, {960, 4200, 1095, 1575, kWorld},  {4320, 3720, 1095, 1575, kWorld},
+    {4320, 120, 1095, 1575, kMind},         {7440, 600, 1095, 1575, kMind},  {960, 720, 1095, 1575, kMind},
+    {7440, 2520, 1095, 1455, kHeart},       {960, 2520, 1095, 1455, kHeart}, {4320, 1920, 1095, 1575, kHeart},
+    {7440, 4200, 1095, 1575, kWorld},       {960, 4200, 1095, 1575, kWorld}, {4320, 3720, 1095, 1575, kWorld},
     {4320, 5400, 1095, 1455, "Conclusion"},
 };
 const Position kCeltic[10] = {
@@ -139,7 +139,8 @@ class SpreadPanel : public QWidget {
         }
         painter.setPen(Qt::black);
         painter.setFont(windowFont(QStringLiteral("Arial Black"), 12));
-        painter.drawText(QPoint(0, painter.fontMetrics().ascent()), QString::fromStdString(SpreadTitle(m_spread)));
+        painter.drawText(QPoint(0, painter.fontMetrics().ascent()),
+                         QString::fromStdString(SpreadTitle(m_spread)));
     }
 
   private:
@@ -232,9 +233,9 @@ void CardGrid::paintEvent(QPaintEvent *)
             const QRect picture(cell.left() + 1, cell.top(), cardWidth, cell.height());
             PaintCardPicture(painter, QRectF(picture), c);
             painter.setPen(Qt::black);
-            painter.drawText(QRect(picture.right() + 3, cell.top(), cell.right() - picture.right() - 3, cell.height()),
-                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
-                             QString::fromStdString(CardCaption(c)));
+            painter.drawText(
+                QRect(picture.right() + 3, cell.top(), cell.right() - picture.right() - 3, cell.height()),
+                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(CardCaption(c)));
         }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor(128, 128, 128));
@@ -261,7 +262,8 @@ void WrappingButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     // Lines break between words; a word wider than the button takes a
     // narrower face of the font rather than being cut.
     const QRect room = rect().adjusted(3, 2, -3, -2);
@@ -340,8 +342,10 @@ void Form4::buildPanels()
         return b;
     };
     QWidget *cross = m_panels[0];
-    m_majors = button(cross, "ARCANES  MAJEURS           Mélange et Tirage", twipsRect(8160, 6120, 2055, 615));
-    m_minors = button(cross, "ARCANES  MINEURS            Mélange et Tirage", twipsRect(120, 6120, 2055, 615));
+    m_majors =
+        button(cross, "ARCANES  MAJEURS           Mélange et Tirage", twipsRect(8160, 6120, 2055, 615));
+    m_minors =
+        button(cross, "ARCANES  MINEURS            Mélange et Tirage", twipsRect(120, 6120, 2055, 615));
     m_restart = button(cross, "Recommencer", twipsRect(2400, 6120, 1215, 615));
     m_minors->hide();
     m_restart->hide();

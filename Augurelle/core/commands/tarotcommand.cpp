@@ -103,7 +103,8 @@ int runDraw(const CommandLine &line, std::ostream &out, std::ostream &err)
     }
     const bool minors = line.flags.count("--mineurs") != 0;
     if (minors && found->spread != Spread::Cross) {
-        err << "augurelle : --mineurs ne va qu'avec --tirage croix (les autres tirages ont leurs propres cartes)\n";
+        err << "augurelle : --mineurs ne va qu'avec --tirage croix (les autres tirages ont leurs propres "
+               "cartes)\n";
         return 2;
     }
     std::optional<std::uint64_t> seed;
@@ -174,8 +175,9 @@ std::string TarotCommandHelp()
 int RunTarotCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
                     const CardImageWriter &writeImage)
 {
-    const auto line = ParseCommandLine(arguments, {"--carte", "--position", "--tirage", "--graine", "--images"},
-                                       {"--mineurs"}, err, TarotCommandHelp());
+    const auto line =
+        ParseCommandLine(arguments, {"--carte", "--position", "--tirage", "--graine", "--images"},
+                         {"--mineurs"}, err, TarotCommandHelp());
     if (!line) return 2;
     if (line->help) {
         out << TarotCommandHelp();
@@ -199,7 +201,10 @@ int RunTarotCommand(const std::vector<std::string> &arguments, std::ostream &out
                                                 : stray({"--position", "--graine", "--mineurs"});
     if (extra) {
         err << "augurelle : l'option « " << extra << " » ne va pas avec "
-            << (line->has("--carte") ? "--carte" : line->has("--tirage") ? "--tirage" : "--images") << "\n";
+            << (line->has("--carte")    ? "--carte"
+                : line->has("--tirage") ? "--tirage"
+                                        : "--images")
+            << "\n";
         return 2;
     }
     if (line->has("--carte")) return runCard(*line, out, err);

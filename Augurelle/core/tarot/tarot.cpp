@@ -40,8 +40,8 @@ const char *const kMajorNames[kMajorCount] = {
 const char *const kRankWords[14] = {"As",   "Deux", "Trois", "Quatre", "Cinq",     "Six",   "Sept",
                                     "Huit", "Neuf", "Dix",   "Valet",  "Cavalier", "Reine", "Roi"};
 
-const char *const kSuitPhrases[4] = {" d'Epée ou de Pique ", " de Coupe ou de Coeur", " de Denier ou de Carreau",
-                                     " de Baton ou de Trèfle"};
+const char *const kSuitPhrases[4] = {" d'Epée ou de Pique ", " de Coupe ou de Coeur",
+                                     " de Denier ou de Carreau", " de Baton ou de Trèfle"};
 
 std::uint64_t clockSeed()
 {
@@ -123,10 +123,10 @@ std::string CardName(int card)
 std::string CardCaption(int card)
 {
     static const char *const kMajors[kMajorCount] = {
-        "Le Fou",     "Le Bateleur", "La Papesse",   "L'Impératrice",      "L'Empereur", "Le Pape",
-        "L'Amoureux", "Le Chariot",  "La Justice",   "L'Ermite",           "La Roue de Fortune",
-        "La Force",   "Le Pendu",    "La Mort",      "La Tempérance",      "Le Diable",  "La Maison Dieu",
-        "L'Étoile",   "La Lune",     "Le Soleil",    "Le Jugement",        "Le Monde"};
+        "Le Fou",     "Le Bateleur", "La Papesse",    "L'Impératrice", "L'Empereur",         "Le Pape",
+        "L'Amoureux", "Le Chariot",  "La Justice",    "L'Ermite",      "La Roue de Fortune", "La Force",
+        "Le Pendu",   "La Mort",     "La Tempérance", "Le Diable",     "La Maison Dieu",     "L'Étoile",
+        "La Lune",    "Le Soleil",   "Le Jugement",   "Le Monde"};
     static const char *const kSuits[4] = {" d'Épée", " de Coupe", " de Denier", " de Bâton"};
     if (!IsCard(card)) return {};
     if (card < kMinorFirst) return kMajors[card - kMajorFirst];
@@ -161,7 +161,8 @@ int BohemianPosition(int gridRow, int column)
 {
     if (column < 0 || column >= kGridColumns) return 0;
     // Rows of the past, the present, the enemies and the future.
-    static const int kPositions[4][kGridColumns] = {{4, 5, 6, 10}, {1, 2, 3, 10}, {7, 2, 6, 10}, {7, 8, 9, 10}};
+    static const int kPositions[4][kGridColumns] = {
+        {4, 5, 6, 10}, {1, 2, 3, 10}, {7, 2, 6, 10}, {7, 8, 9, 10}};
     switch (gridRow) {
     case 0:
     case 1:
