@@ -347,15 +347,16 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
     std::map<std::string, int> entries;
     std::size_t last = 0;
     std::istringstream lines(text);
-    std::string line, prose;
+    std::string line, prose, tarotProse, table;
     while (std::getline(lines, line)) {
         if (line.rfind("## ", 0) != 0) {
             prose += line + '\n';
+            if (table == "Tarot") tarotProse += line + '\n';
             continue;
         }
         const auto blank = line.find(' ', 3);
         ASSERT_NE(blank, std::string::npos) << line;
-        const std::string table = line.substr(3, blank - 3);
+        table = line.substr(3, blank - 3);
         const auto at = std::find(order.begin(), order.end(), table);
         ASSERT_NE(at, order.end()) << line;
         const std::size_t index = static_cast<std::size_t>(at - order.begin());
@@ -380,32 +381,31 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
                                 "## Tarot 1 description 1\n", "## Tarot 106 position 10\n"})
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
 
-    // French spelling: hunspell knows all but a few words; the proper names
-    // and the technical words it lacks are listed beside the tests.
-    const TempFolder folder("augurelle-spelling");
-    folder.write("prose.txt", prose);
-    const std::string check = "hunspell -d fr_FR -l -p '" + std::string(AUGURELLE_TEST_DATA) +
-                              "/noms-propres.txt' < '" + (folder / "prose.txt").string() + "'";
+    // French spelling: hunspell knows all but a few words, in all the texts
+    // and in the tarot's alone; the proper names and the technical words it
+    // lacks are listed beside the tests.
     const std::string have = run("command -v hunspell >/dev/null && hunspell -D </dev/null 2>&1 | grep -c fr_FR");
     ASSERT_NE(have.find_first_of("123456789"), std::string::npos)
         << "hunspell and its French dictionary are needed (scripts/setup installs them)";
-    std::istringstream unknown(run(check));
-    std::vector<std::string> words;
-    for (std::string word; unknown >> word;)
-        words.push_back(word);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < prose.size();) {
-        while (i < prose.size() && std::isspace(static_cast<unsigned char>(prose[i])))
-            ++i;
-        if (i < prose.size()) ++total;
-        while (i < prose.size() && !std::isspace(static_cast<unsigned char>(prose[i])))
-            ++i;
-    }
-    ASSERT_GT(total, 40000u);
-    std::string list;
-    for (const std::string &word : words)
-        list += word + ' ';
-    EXPECT_LT(static_cast<double>(words.size()), 0.005 * static_cast<double>(total)) << list;
+    const TempFolder folder("augurelle-spelling");
+    const auto spelling = [&](const std::string &name, const std::string &words, std::size_t atLeast) {
+        folder.write(name, words);
+        const std::string check = "hunspell -d fr_FR -l -p '" + std::string(AUGURELLE_TEST_DATA) +
+                                  "/noms-propres.txt' < '" + (folder / name).string() + "'";
+        std::istringstream unknown(run(check));
+        std::string list;
+        std::size_t wrong = 0;
+        for (std::string word; unknown >> word; ++wrong)
+            list += word + ' ';
+        std::size_t total = 0;
+        std::istringstream all(words);
+        for (std::string word; all >> word;)
+            ++total;
+        EXPECT_GT(total, atLeast) << name;
+        EXPECT_LT(static_cast<double>(wrong), 0.005 * static_cast<double>(total)) << name << ": " << list;
+    };
+    spelling("prose.txt", prose, 80000);
+    spelling("tarot.txt", tarotProse, 40000);
 }
 
 TEST(NumerologyCommand, PrintsTheResultsThenTheDetailsAndWritesNothing)
