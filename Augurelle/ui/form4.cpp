@@ -220,9 +220,8 @@ void CardGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont caption(QStringLiteral("DejaVu Sans Condensed"));
-    caption.setPixelSize(std::max(8, m_cellHeight / 4));
-    painter.setFont(caption);
+    QFont caption(QStringLiteral("DejaVu Sans"));
+    caption.setPointSizeF(8);
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {
             const int c = card(row, column);
@@ -232,10 +231,13 @@ void CardGrid::paintEvent(QPaintEvent *)
             const int cardWidth = cell.height() * 85 / 159;
             const QRect picture(cell.left() + 1, cell.top(), cardWidth, cell.height());
             PaintCardPicture(painter, QRectF(picture), c);
+            // The name wraps between words; its longest word takes a
+            // narrower face when it would not fit ("L'Impératrice").
+            const QRect room(picture.right() + 3, cell.top(), cell.right() - picture.right() - 3, cell.height());
+            const QString name = QString::fromStdString(CardCaption(c));
+            painter.setFont(fitFont(caption, name.split(QLatin1Char(' ')), room.width(), this));
             painter.setPen(Qt::black);
-            painter.drawText(
-                QRect(picture.right() + 3, cell.top(), cell.right() - picture.right() - 3, cell.height()),
-                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(CardCaption(c)));
+            painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, name);
         }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor(128, 128, 128));
