@@ -233,7 +233,8 @@ void CardGrid::paintEvent(QPaintEvent *)
             PaintCardPicture(painter, QRectF(picture), c);
             // The name wraps between words; its longest word takes a
             // narrower face when it would not fit ("L'Impératrice").
-            const QRect room(picture.right() + 3, cell.top(), cell.right() - picture.right() - 3, cell.height());
+            const QRect room(picture.right() + 3, cell.top(), cell.right() - picture.right() - 3,
+                             cell.height());
             const QString name = QString::fromStdString(CardCaption(c));
             painter.setFont(fitFont(caption, name.split(QLatin1Char(' ')), room.width(), this));
             painter.setPen(Qt::black);
@@ -274,7 +275,7 @@ void WrappingButton::paintEvent(QPaintEvent *)
 }
 
 Form4::Form4(const StudyInput &input, Spread spread, QWidget *parent, std::unique_ptr<TarotRandom> random)
-    : QWidget(parent, Qt::Window), m_input(input), m_spread(spread),
+    : QWidget(parent, Qt::Window), m_spread(spread),
       m_random(random ? std::move(random) : std::make_unique<ClockRandom>()), m_draw(*m_random),
       m_image(kWindowWidth, kWindowHeight, QImage::Format_RGB32)
 {
@@ -287,10 +288,10 @@ Form4::Form4(const StudyInput &input, Spread spread, QWidget *parent, std::uniqu
     setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     m_image.fill(kBackground);
-    m_imageCanvas = std::make_unique<ImageCanvas>(m_image, kBackground);
-    m_canvas = std::make_unique<TeeCanvas>(*m_imageCanvas, m_record);
-    m_drawing = std::make_unique<ChartDrawing>(*m_canvas);
-    DrawTarotHeading(*m_drawing, m_input);
+    ImageCanvas painted(m_image, kBackground);
+    TeeCanvas canvas(painted, m_record);
+    ChartDrawing drawing(canvas);
+    DrawTarotHeading(drawing, input);
     m_random->reseed();
 
     buildPanels();

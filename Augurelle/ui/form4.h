@@ -4,7 +4,6 @@
 #pragma once
 
 #include "chart/canvas.h"
-#include "chart/wheel.h"
 #include "study/studyinput.h"
 #include "tarot/tarot.h"
 
@@ -16,7 +15,6 @@
 #include <array>
 #include <memory>
 
-class ImageCanvas;
 class QTextEdit;
 
 // A card position: a box with a single border that shows its card's
@@ -132,16 +130,13 @@ class Form4 : public QWidget {
     void buildPanels();
     void showTen();
 
-    const augurelle::StudyInput &m_input;
     augurelle::Spread m_spread;
     std::unique_ptr<augurelle::TarotRandom> m_random;
     augurelle::TarotDraw m_draw;
 
+    // The heading, printed once when the window opens.
     QImage m_image;
-    std::unique_ptr<ImageCanvas> m_imageCanvas;
     augurelle::RecordingCanvas m_record;
-    std::unique_ptr<augurelle::TeeCanvas> m_canvas;
-    std::unique_ptr<augurelle::ChartDrawing> m_drawing;
 
     std::array<QWidget *, 4> m_panels{};
     std::array<std::array<CardBox *, 10>, 4> m_boxes{};

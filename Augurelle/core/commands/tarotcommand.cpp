@@ -191,20 +191,19 @@ int RunTarotCommand(const std::vector<std::string> &arguments, std::ostream &out
             << TarotCommandHelp();
         return 2;
     }
+    const char *mode = line->has("--carte") ? "--carte" : line->has("--tirage") ? "--tirage" : "--images";
+    // The options that belong to another mode.
     const auto stray = [&](std::initializer_list<const char *> options) -> const char * {
         for (const char *option : options)
             if (line->has(option) || line->flags.count(option)) return option;
         return nullptr;
     };
-    const char *extra = line->has("--carte")    ? stray({"--graine", "--mineurs"})
-                        : line->has("--tirage") ? stray({"--position"})
-                                                : stray({"--position", "--graine", "--mineurs"});
+    const char *extra = mode == std::string_view("--carte") ? stray({"--graine", "--mineurs"})
+                        : mode == std::string_view("--tirage")
+                            ? stray({"--position"})
+                            : stray({"--position", "--graine", "--mineurs"});
     if (extra) {
-        err << "augurelle : l'option « " << extra << " » ne va pas avec "
-            << (line->has("--carte")    ? "--carte"
-                : line->has("--tirage") ? "--tirage"
-                                        : "--images")
-            << "\n";
+        err << "augurelle : l'option « " << extra << " » ne va pas avec " << mode << "\n";
         return 2;
     }
     if (line->has("--carte")) return runCard(*line, out, err);

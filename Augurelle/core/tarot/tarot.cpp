@@ -159,25 +159,14 @@ int TableRowOfGridRow(int gridRow)
 
 int BohemianPosition(int gridRow, int column)
 {
-    if (column < 0 || column >= kGridColumns) return 0;
-    // Rows of the past, the present, the enemies and the future.
-    static const int kPositions[4][kGridColumns] = {
-        {4, 5, 6, 10}, {1, 2, 3, 10}, {7, 2, 6, 10}, {7, 8, 9, 10}};
-    switch (gridRow) {
-    case 0:
-    case 1:
-        return kPositions[0][column];
-    case 3:
-    case 4:
-        return kPositions[1][column];
-    case 6:
-        return kPositions[2][column];
-    case 8:
-    case 9:
-        return kPositions[3][column];
-    default:
-        return 0;
-    }
+    const int row = TableRowOfGridRow(gridRow);
+    if (row < 0 || column < 0 || column >= kGridColumns) return 0;
+    // The table rows of the past (0, 1), the present (2, 3), the enemies
+    // (4) and the future (5, 6); the majors' column always reads position 10.
+    static const int kPositions[kTableRows][kGridColumns] = {{4, 5, 6, 10}, {4, 5, 6, 10}, {1, 2, 3, 10},
+                                                             {1, 2, 3, 10}, {7, 2, 6, 10}, {7, 8, 9, 10},
+                                                             {7, 8, 9, 10}};
+    return kPositions[row][column];
 }
 
 int TarotDraw::DrawCard(int first, int count)
