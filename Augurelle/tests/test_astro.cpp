@@ -362,6 +362,10 @@ TEST(Ephemeris, ShortOrDamagedPlanetFileNamesThePlanet)
         EXPECT_FALSE(ComputeChart(StudyInput{}, "Placidus", {&sunFile, &cut}).ok());
     }
 
+    // Bytes after the eight records (a file grown huge) are never read.
+    MemoryStore grown(planets + std::string(1 << 20, '\x7F'));
+    EXPECT_EQ(CheckEphemeris({&sunFile, &grown}), std::nullopt);
+
     // The first record that cannot be elements is named, whatever follows.
     std::string damaged = planets;
     damaged.replace(2 * 81, 81, encodePlanetRecord({"MARS", 1, 0.01, 1, 0, 1.5, 0.03, 1.5, 30, 0.8, 0}));

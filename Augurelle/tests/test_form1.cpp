@@ -656,6 +656,20 @@ class WindowTests : public QObject {
         QVERIFY(!lockPersonFiles(second)); // free again once the first one has gone
     }
 
+    void folderWithoutRightToWriteIsSaid()
+    {
+        // A folder that cannot hold the lock (here one that is not there,
+        // which stops the superuser too) is said before any window opens.
+        const QString missing = folder() + QStringLiteral("/absent");
+        QLockFile lock(personFilesLockPath(missing));
+        QCOMPARE(lockPersonFiles(lock),
+                 std::optional<QString>(
+                     QStringLiteral("Augurelle ne peut pas écrire dans le dossier « %1 », où il garde "
+                                    "les fiches des personnes. Lancez-le depuis un dossier où vous "
+                                    "pouvez écrire.")
+                         .arg(missing)));
+    }
+
     void aboutBoxAndSystemInformation()
     {
         ScriptedPrompts prompts;

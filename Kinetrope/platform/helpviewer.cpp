@@ -40,6 +40,15 @@ QString missingPage(const QString &path)
         .arg(path.toHtmlEscaped());
 }
 
+// A page larger than this is not read: help pages weigh a few kilobytes.
+constexpr qint64 maxHelpPageBytes = 8 * 1024 * 1024;
+
+QString pageSaying(const QString &title, const QString &text)
+{
+    return QStringLiteral("<html><head><title>%1</title></head><body><p>%2</p></body></html>")
+        .arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
 bool samePath(const QString &a, const QString &b)
 {
     const QFileInfo infoA(a), infoB(b);
@@ -61,7 +70,16 @@ class HelpBrowser final : public QTextBrowser {
         QFile file(name.toLocalFile());
         if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
             return missingPage(name.toLocalFile());
-        return decodeHtml(file.readAll());
+        if (file.size() > maxHelpPageBytes)
+            return pageSaying(QStringLiteral("Page trop volumineuse"),
+                              QStringLiteral("La page «\u00A0%1\u00A0» est trop volumineuse pour être "
+                                             "affichée (plus de 8\u00A0Mo).")
+                                  .arg(name.toLocalFile()));
+        const QString page = decodeHtml(file.readAll());
+        if (page.trimmed().isEmpty())
+            return pageSaying(QStringLiteral("Page vide"),
+                              QStringLiteral("La page «\u00A0%1\u00A0» est vide.").arg(name.toLocalFile()));
+        return page;
     }
 };
 

@@ -666,6 +666,41 @@ class DialogTests : public QObject {
         QTest::newRow("Windows-1252 undeclared")
             << QByteArray("<title>\x80 vid\xE9o</title><p>Lecture d'une vid\xE9o</p>")
             << QStringLiteral("€ vidéo");
+        const QString utf16 = QStringLiteral("<title>Vidéo</title><p>Lecture d'une vidéo</p>");
+        QTest::newRow("UTF-16 with byte-order mark")
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char *>(utf16.utf16()), 2 * utf16.size())
+            << QStringLiteral("Vidéo");
+    }
+
+    // Pages that cannot be shown say so in the viewer, which stays usable.
+    void emptyOrHugeHelpPageIsSaid_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("Page vide")
+                               << QStringLiteral("» est vide.");
+        QTest::newRow("blank lines only")
+            << QByteArray("\r\n \r\n") << QStringLiteral("Page vide") << QStringLiteral("» est vide.");
+        QTest::newRow("larger than 8 MB")
+            << QByteArray(8 * 1024 * 1024 + 1, 'a') << QStringLiteral("Page trop volumineuse")
+            << QStringLiteral("» est trop volumineuse pour être affichée (plus de 8\u00A0Mo).");
+    }
+    void emptyOrHugeHelpPageIsSaid()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, says);
+        const QString file = path("abimee.hlp");
+        writeFile(file, bytes);
+        QWidget owner;
+        auto *viewer = new HelpViewer(&owner);
+        QVERIFY(viewer->openFile(file));
+        const QString shown = child<QTextBrowser>(viewer, "browser")->toPlainText();
+        QVERIFY2(shown.startsWith(QStringLiteral("La page «\u00A0") + file), qPrintable(shown));
+        QVERIFY2(shown.endsWith(says), qPrintable(shown));
+        QCOMPARE(viewer->windowTitle(), title);
     }
     void helpPagesReadInTheirEncoding()
     {

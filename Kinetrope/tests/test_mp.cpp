@@ -243,13 +243,21 @@ class MpTests : public QObject {
         QCOMPARE(mp->Duration(), 0.0);
         QVERIFY(mp->statusText().startsWith(QStringLiteral("Impossible de lire")));
 
-        QFile garbage(path(QStringLiteral("garbage.mp3")));
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray(4096, '\x01'));
-        garbage.close();
-        mp->setFileName(garbage.fileName());
-        QVERIFY(ended.wait(10000));
-        QVERIFY(ended[1][0].toInt() != 0);
+        // Bytes that are no media, and an empty file.
+        const std::pair<QString, QByteArray> broken[] = {
+            {QStringLiteral("garbage.mp3"), QByteArray(4096, '\x01')},
+            {QStringLiteral("vide.wav"), QByteArray()}};
+        for (const auto &[name, bytes] : broken) {
+            QFile file(path(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            const auto before = ended.size();
+            mp->setFileName(file.fileName());
+            QVERIFY2(ended.wait(10000), qPrintable(name));
+            QVERIFY2(ended[before][0].toInt() != 0, qPrintable(name));
+            QCOMPARE(mp->statusText(), QStringLiteral("Impossible de lire « %1 »").arg(name));
+        }
     }
 
     void volumeInHundredthsOfADecibel()

@@ -166,6 +166,9 @@ TEST(OptionsFile, Loading)
     EXPECT_EQ(loadOptions(folder.path() / "Kinetrope.cfg"), defaultOptions()) << "no file";
     EXPECT_EQ(optionValues(loadOptions(folder.write("vide.cfg", ""))), OptionValues{}) << "empty file";
     EXPECT_EQ(optionValues(loadOptions(folder.write("court.cfg", " 2  0 \r\n"))), (OptionValues{2, 0}));
+    // A huge file: its first 64 KiB are read, the rest never.
+    EXPECT_EQ(optionValues(loadOptions(folder.write("enorme.cfg", " 2  1 \r\n" + std::string(4 << 20, '7')))),
+              (OptionValues{2, 1}));
     fs::create_directory(folder.path() / "dossier.cfg");
     EXPECT_EQ(loadOptions(folder.path() / "dossier.cfg"), defaultOptions()) << "a folder is no file";
 }

@@ -173,6 +173,43 @@ TEST(PlayListReading, EntriesResolved)
     });
 }
 
+namespace {
+
+// The UTF-16 bytes of a text, with the byte order mark of their order.
+std::string utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(PlayListReading, EmptyCutAndUtf16FilesOfEachFormat)
+{
+    for (const char *name : {"liste.m3u", "liste.m3u8", "radio.pls"}) {
+        SCOPED_TRACE(name);
+        const bool pls = std::string_view(name).ends_with(".pls");
+        const std::u16string lines = pls ? u"[playlist]\r\nFile1=/m/été.mp3\r\nFile2=Œuvre.ogg\r\n"
+                                         : u"#EXTM3U\r\n/m/été.mp3\r\nŒuvre.ogg\r\n";
+        const Entries both = {"/m/été.mp3", "/home/u/Listes/Œuvre.ogg"};
+        checkReadCases({
+            {"empty", "", {}, listFolder / name},
+            {"only a byte order mark", "\xEF\xBB\xBF", {}, listFolder / name},
+            {"UTF-16 little-endian", utf16(lines, false), both, listFolder / name},
+            {"UTF-16 big-endian", utf16(lines, true), both, listFolder / name},
+            {"cut inside its last entry",
+             pls ? "File1=/m/a.mp3\nFile2=/m/b.m" : "/m/a.mp3\n/m/b.m",
+             {"/m/a.mp3", "/m/b.m"},
+             listFolder / name},
+        });
+    }
+}
+
 TEST(PlayListReading, RelativeEntryJoinsWithOneSlash)
 {
     const struct {

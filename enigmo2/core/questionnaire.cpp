@@ -184,6 +184,8 @@ std::string afficheaide(const std::vector<fs::path> &folders)
             text += line;
             text += '\n';
         }
+        if (text.find_first_not_of(" \t\n") == std::string::npos)
+            return std::string("Le fichier d'aide « ") + kHelpFileName + " » est vide.";
         return text;
     }
     return std::string("Le fichier d'aide « ") + kHelpFileName +

@@ -6,6 +6,7 @@
 #include "ui/picturearea.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +279,34 @@ class Form1Test : public QObject {
         click("Comfin");
         QVERIFY(visible("Comfichier"));
         QFile::remove(m_dir.filePath(QStringLiteral("zz-court.enq")));
+    }
+
+    // The quiz only reads its folder: a second window on it plays apart and
+    // neither writes a file there.
+    void twoWindowsOnOneFolderPlayApartAndWriteNothing()
+    {
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        ScriptedRandom random({0.0, 0.9});
+        enigmo::QuizEngine engine(random, QLocale().decimalPoint().toStdString());
+        ScriptedPrompts prompts;
+        Form1 second(engine, prompts, m_dir.path(), QStringList{m_dir.path()});
+        second.start();
+        second.show();
+
+        click("Comfichier");
+        click("Comvalfich"); // capitales.enq
+        QTest::mouseClick(second.findChild<QPushButton *>(QStringLiteral("Comfichier")), Qt::LeftButton);
+        QTest::mouseClick(second.findChild<QPushButton *>(QStringLiteral("Comvalfich")), Qt::LeftButton);
+        QCOMPARE(second.findChild<QLabel *>(QStringLiteral("Labeletat"))->text(),
+                 QStringLiteral("capitales.enq"));
+        click("Comsuite");
+        typeAnswer(QStringLiteral("Paris"));
+        QCOMPARE(labelText("etscore"), QStringLiteral("01,0  /  1"));
+        QCOMPARE(second.findChild<QLabel *>(QStringLiteral("etscore"))->text(), QStringLiteral("0"));
+
+        prompts.yesNoAnswers = {true};
+        second.close();
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
     }
 };
 

@@ -2,6 +2,7 @@
 // makes the loader take more than a bounded amount of memory.
 #include "platform/pictureloader.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +164,53 @@ class PictureLoaderTest : public QObject {
         QString why;
         QVERIFY(loadPictureFile(m_dir.filePath(name), kArea, &why).isNull());
         QCOMPARE(why, reason);
+    }
+
+    // Damaged, cut or misnamed pictures: never a crash; what can be read is shown.
+    void damagedPicturesAreRefusedOrShownAsRead_data()
+    {
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(QColor(0, 160, 0));
+        QByteArray png, jpeg;
+        {
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        }
+        {
+            QBuffer buffer(&jpeg);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG"));
+        }
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // empty: the picture is shown
+        const QString unreadable = QStringLiteral("image illisible ou d'un format inconnu");
+        QTest::newRow("empty PNG") << QStringLiteral("vide.png") << QByteArray() << unreadable;
+        QTest::newRow("empty SVG") << QStringLiteral("vide.svg") << QByteArray()
+                                   << QStringLiteral("dessin SVG illisible");
+        QTest::newRow("PNG cut after its header")
+            << QStringLiteral("coupee.png") << png.left(40) << unreadable;
+        QTest::newRow("PNG with a damaged chunk")
+            << QStringLiteral("abimee.png")
+            << QByteArray(png).replace(png.size() / 2, 8, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF") << unreadable;
+        QTest::newRow("JPEG named .png") << QStringLiteral("jpeg.png") << jpeg << QString();
+        QTest::newRow("PNG named .bmp") << QStringLiteral("png.bmp") << png << QString();
+        QTest::newRow("SVG in UTF-16")
+            << QStringLiteral("utf16.svg")
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char *>(
+                                  u"<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>"),
+                              2 * 64)
+            << QString();
+    }
+    void damagedPicturesAreRefusedOrShownAsRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QString why;
+        const QImage image = loadPictureFile(write(name, bytes), kArea, &why);
+        QCOMPARE(why, reason);
+        QCOMPARE(image.isNull(), !reason.isEmpty());
     }
 };
 

@@ -203,3 +203,29 @@ TEST(Questionnaire, HelpTextFromTheFirstFolderThatHasIt)
                                   "e");
     EXPECT_EQ(afficheaide({dir.path() / "d"}), "Aide accentuée\n");
 }
+
+TEST(Questionnaire, HelpTextThatCannotBeShownIsSaid)
+{
+    const std::string cannotRead = "Le fichier d'aide « enigmoaide.txt » ne peut pas être lu.";
+    const std::string empty = "Le fichier d'aide « enigmoaide.txt » est vide.";
+    struct Case {
+        const char *what;
+        std::string bytes; // "<dossier>": a folder stands in its place
+        std::string shown;
+    } const cases[] = {
+        {"empty", "", empty},
+        {"only line ends and blanks", "\r\n \r\n\t\r\n", empty},
+        {"larger than 4 MB", std::string(4u * 1024u * 1024u + 1u, 'a'), cannotRead},
+        {"a folder in its place", "<dossier>", cannotRead},
+        {"UTF-16 with its mark", utf16(u"Aide\r\nà lire\r\n", true), "Aide\nà lire\n"},
+        {"cut inside its last line", "Aide\r\nsur deux li", "Aide\nsur deux li\n"},
+    };
+    for (const Case &c : cases) {
+        TempFolder dir;
+        if (c.bytes == "<dossier>")
+            fs::create_directories(dir.path() / kHelpFileName);
+        else
+            dir.write(kHelpFileName, c.bytes);
+        EXPECT_EQ(afficheaide({dir.path()}), c.shown) << c.what;
+    }
+}

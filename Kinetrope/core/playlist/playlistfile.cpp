@@ -150,10 +150,14 @@ PlayListRead readPlayListBytes(std::string_view bytes, const std::filesystem::pa
     const PlayListFormat format = playListFormat(listPath);
     if (format == PlayListFormat::None) return result;
 
-    // Valid UTF-8, the usual case, is read in place.
+    // Valid UTF-8, the usual case, is read in place. A list saved as
+    // UTF-16 (Windows' "Unicode") is known by its byte order mark.
     std::string decoded;
     std::string_view text = withoutUtf8Bom(bytes);
-    if (!isValidUtf8(bytes)) {
+    if (const auto order = encoding::utf16ByteOrder(bytes); order != encoding::Utf16Order::None) {
+        decoded = encoding::utf16ToUtf8(bytes.substr(2), order);
+        text = decoded;
+    } else if (!isValidUtf8(bytes)) {
         const bool utf8 = isUtf8Name(listPath) || startsWithUtf8Bom(bytes);
         decoded = utf8 ? repairUtf8(text) : cp1252ToUtf8(bytes);
         text = decoded;
