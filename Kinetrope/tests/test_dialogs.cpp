@@ -685,7 +685,7 @@ class DialogTests : public QObject {
             << QByteArray("\r\n \r\n") << QStringLiteral("Page vide") << QStringLiteral("» est vide.");
         QTest::newRow("larger than 8 MB")
             << QByteArray(8 * 1024 * 1024 + 1, 'a') << QStringLiteral("Page trop volumineuse")
-            << QStringLiteral("» est trop volumineuse pour être affichée (plus de 8\u00A0Mo).");
+            << QStringLiteral("» est trop volumineuse pour être affichée (plus de 8 Mo).");
     }
     void emptyOrHugeHelpPageIsSaid()
     {
@@ -697,8 +697,10 @@ class DialogTests : public QObject {
         QWidget owner;
         auto *viewer = new HelpViewer(&owner);
         QVERIFY(viewer->openFile(file));
+        // The plain text gives the page's no-break spaces as plain ones.
         const QString shown = child<QTextBrowser>(viewer, "browser")->toPlainText();
-        QVERIFY2(shown.startsWith(QStringLiteral("La page «\u00A0") + file), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("La page « ") + file + QStringLiteral(" » ")),
+                 qPrintable(shown));
         QVERIFY2(shown.endsWith(says), qPrintable(shown));
         QCOMPARE(viewer->windowTitle(), title);
     }
