@@ -29,6 +29,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -419,6 +420,15 @@ class Monkey : public QObject {
     // A point of the window: on one of its enabled controls half of the
     // time (buttons are small), anywhere in it otherwise.
     QPoint targetPoint(QWidget *window)
+    {
+        // Within the platform window, which may be smaller than the widget
+        // asked to be (a maximised window on a smaller screen).
+        const QRect inside = window->rect() & QRect(QPoint(), window->windowHandle()->size());
+        const QPoint at = targetPointIn(window);
+        if (inside.isEmpty()) return {0, 0};
+        return {std::clamp(at.x(), inside.left(), inside.right()), std::clamp(at.y(), inside.top(), inside.bottom())};
+    }
+    QPoint targetPointIn(QWidget *window)
     {
         if (chance(0.6)) {
             QList<QWidget *> controls;
