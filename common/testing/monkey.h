@@ -72,7 +72,20 @@ class Monkey : public QObject {
         std::fflush(stdout);
         installCrashReport();
         m_guard.setInterval(5);
-        QObject::connect(&m_guard, &QTimer::timeout, this, [this] { answerNestedModal(); });
+        // The answer runs from a posted call, not from the timer's own
+        // slot: a timer is not fired again while its slot runs, and the
+        // answer may open a dialog that needs answering in turn.
+        QObject::connect(&m_guard, &QTimer::timeout, this, [this] {
+            if (m_answerPosted) return;
+            m_answerPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_answerPosted = false;
+                    answerNestedModal();
+                },
+                Qt::QueuedConnection);
+        });
         m_guard.start();
         qApp->installEventFilter(this);
     }
@@ -349,8 +362,10 @@ class Monkey : public QObject {
     // exec(): the monkey is blocked until the dialog is answered.
     void answerNestedModal()
     {
-        if (!m_dispatching || m_answering) return;
-        m_answering = true;
+        // An answer may itself open a dialog (a menu item showing a message
+        // box): answered from within, a few levels deep at most.
+        if (!m_dispatching || m_answering > 4) return;
+        ++m_answering;
         if (QWidget *popup = QApplication::activePopupWidget()) {
             answerPopup(popup);
         } else if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -359,7 +374,7 @@ class Monkey : public QObject {
                 modal->close();
             }
         }
-        m_answering = false;
+        --m_answering;
     }
 
     void answerPopup(QWidget *popup)
@@ -426,7 +441,8 @@ class Monkey : public QObject {
         const QRect inside = window->rect() & QRect(QPoint(), window->windowHandle()->size());
         const QPoint at = targetPointIn(window);
         if (inside.isEmpty()) return {0, 0};
-        return {std::clamp(at.x(), inside.left(), inside.right()), std::clamp(at.y(), inside.top(), inside.bottom())};
+        return {std::clamp(at.x(), inside.left(), inside.right()),
+                std::clamp(at.y(), inside.top(), inside.bottom())};
     }
     QPoint targetPointIn(QWidget *window)
     {
@@ -598,7 +614,8 @@ class Monkey : public QObject {
     std::deque<QString> m_ring;
     QTimer m_guard;
     bool m_dispatching = false;
-    bool m_answering = false;
+    int m_answering = 0;
+    bool m_answerPosted = false;
     bool m_quitRequested = false;
     bool m_printAll = false;
 };
