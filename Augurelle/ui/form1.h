@@ -38,6 +38,9 @@ class Form1 : public QMainWindow {
     void setClock(std::function<QDateTime()> clock);
     // Record number shown by each list line.
     const std::vector<int> &listRecords() const { return m_records; }
+    // The stored person shown in the fields, which "Modifier" rewrites and
+    // "Supprimer" blanks; 0 for none.
+    int shownRecord() const { return m_shownRecord; }
     augurelle::OpenFiles &files() { return m_files; }
     // The sky of the day has started in the chart window: the house systems
     // go, "Nouveau" comes back, and the other studies wait.
