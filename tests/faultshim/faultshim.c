@@ -2,7 +2,7 @@
 // library: it makes the n-th write, flush, rename or close of the files of
 // one folder fail on purpose (or kills the program right there), so that a
 // test can walk through every write of an operation and check that the
-// files stay whole. See ARCHITECTURE.md of the root for the variables.
+// files stay whole. Augurelle/ARCHITECTURE.md ("Fault injection") tells more.
 //
 //   FAULT_DIR     only files under this folder count (nothing counts without it)
 //   FAULT_CALLS   which calls count: write,fsync,rename,close,truncate
