@@ -10,6 +10,8 @@ other time after half of the write). After each kill:
   persons: "augurelle --liste" lists every person stored before, unchanged
   (the bytes of their records and labels too), the new one whole or absent,
   and now and then a normal "--ajouter" stores a person after them all;
+  a write cut in two (FAULT_KIND=short), which a power cut can do but
+  SIGKILL cannot to these small writes, is counted apart;
   options, play list: the file is the old version or the new one, whole.
 
 Usage: kills.py --build BUILD_DIR --shim LIBFAULTSHIM [COUNT] [SEED]
@@ -115,7 +117,7 @@ def persons(k, count):
     reset()
     duration, total = k.measure([k.augurelle, "--ajouter"] + person("Mesure"), folder, reset)
     stats = dict(kills=0, timed=0, at_write=0, during_writes=0, lost=0, half=0, whole=0, absent=0,
-                 later_failed=0)
+                 later_failed=0, torn_writes=0, cut_after_torn_write=0)
     attempted = set()
     reset()
     for i in range(count):
@@ -130,8 +132,12 @@ def persons(k, count):
         attempted.add(line)
         timed = i % 2 == 0
         position = (i // 2) % (total + 1) + 1
-        made = k.killed_run([k.augurelle, "--ajouter"] + person(name), folder, timed, duration, position,
-                            torn=(i // 2) % 2 == 1)
+        torn = not timed and (i // 2) % 2 == 1
+        made = k.killed_run([k.augurelle, "--ajouter"] + person(name), folder, timed, duration, position, torn)
+        stats["torn_writes"] += torn
+        # A write cut in two, which SIGKILL cannot do to these small writes
+        # but a power cut can, counts apart.
+        half = "cut_after_torn_write" if torn else "half"
         stats["kills"] += 1
         stats["timed" if timed else "at_write"] += 1
         if 0 < made <= total:
@@ -150,10 +156,10 @@ def persons(k, count):
         # What is listed beyond is a whole person from an attempt.
         for extra in listed[len(listed_before):]:
             if extra not in attempted:
-                stats["half"] += 1
+                stats[half] += 1
                 print(f"persons: kill {i}: a listed person is not whole: {extra!r}")
         if len(don) % PERSON != 0:
-            stats["half"] += 1
+            stats[half] += 1
             print(f"persons: kill {i}: Augurel.don ends inside a record ({len(don)} bytes)")
         stats["whole" if line in listed else "absent"] += 1
         # A later --ajouter works and overwrites nobody.
