@@ -553,7 +553,7 @@ void Player::shutDown()
     m_settings.setValue(QStringLiteral("VX"), QString::number(m_videoWidth));
     m_settings.setValue(QStringLiteral("VY"), QString::number(m_videoHeight));
     m_settings.endGroup();
-    m_settings.sync();
+    writeSettings();
     closeWindows();
     m_endProgram();
 }

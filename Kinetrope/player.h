@@ -132,6 +132,9 @@ class Player : public QObject {
     // The configuration window set the level: the run's own gives way.
     void clearSessionLevel();
     void saveSession();
+    // Writes the settings now; a failure is told on standard error, and in
+    // a message when `onScreen` and the options window is open.
+    void writeSettings(bool onScreen = false);
     bool restoreSession();
     void shutDown();
     void quitNow();

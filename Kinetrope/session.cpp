@@ -5,12 +5,17 @@
 
 #include "platform/engine/mp.h"
 #include "playlist/entries.h"
+#include "settingssave.h"
+#include "ui/frmconf.h"
 #include "ui/frmmain.h"
 #include "ui/frmmovie.h"
 #include "ui/frmplaylist.h"
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSettings>
+
+#include <iostream>
 
 namespace {
 
@@ -41,7 +46,7 @@ void Player::setResumeAtStart(bool resume)
         m_settings.remove(kPosition);
     }
     m_settings.endGroup();
-    m_settings.sync();
+    writeSettings(true);
 }
 
 void Player::saveSession()
@@ -62,7 +67,16 @@ void Player::saveSession()
     m_settings.setValue(kSelected, selected);
     m_settings.setValue(kPosition, position);
     m_settings.endGroup();
-    m_settings.sync();
+    writeSettings();
+}
+
+void Player::writeSettings(bool onScreen)
+{
+    const std::optional<QString> error = saveSettings(m_settings);
+    if (!error) return;
+    std::cerr << "kinetrope : " << error->toStdString() << '\n';
+    if (onScreen && m_conf && m_conf->isVisible())
+        QMessageBox::warning(m_conf, QStringLiteral("Configuration"), *error);
 }
 
 bool Player::restoreSession()

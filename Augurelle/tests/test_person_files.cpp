@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 using namespace augurelle;
@@ -243,6 +244,97 @@ TEST(PersonFiles, AppendInterruptedHalfWayNeverListsAPersonWithoutData)
         EXPECT_EQ(list.size(), writesBeforeDeath == 0 ? 2u : 3u) << "nothing stored is lost";
         EXPECT_EQ(list.back().recordNumber, *next);
     }
+}
+
+// Each change met by a full disk at each of its writes in turn (nothing of
+// that write done, or half of it), then by a flush that fails: the change is
+// undone, both files come back byte for byte, and the reason is told in
+// French. Once no write fails, the files are those of a run without fault.
+// The fixture has a label file cut inside its last record and a slot with
+// no label, so that an append also completes and adds labels.
+TEST(PersonFiles, FailedChangeLeavesBothFilesAsTheyWere)
+{
+    const std::string paul = personBytes("Martin", "Paul", "", "", "", 1, 2, 1960, "Lyon", 1, 45, 8);
+    const std::string anna = personBytes("Roux", "Anna", "", "", "", 3, 4, 1970, "Nice", -7, 43, 9);
+    const std::string don = std::string(132, '\0') + paul + anna + paul;
+    const std::string ret = le(2) + "        " + le(0) + "PAUL    " + le(0) + "ANN";
+    PersonRecord nouvelle = marie();
+    nouvelle.firstName = "Nouvelle";
+    struct Operation {
+        const char *name;
+        std::function<bool(PersonFiles &)> run;
+    } const operations[] = {
+        {"append", [&](PersonFiles &f) { return f.AppendPerson(nouvelle, "Nouvelle").has_value(); }},
+        {"rewrite", [&](PersonFiles &f) { return f.RewritePerson(3, nouvelle); }},
+        {"blank", [](PersonFiles &f) { return f.BlankPerson(2); }},
+        {"rebuild labels", [](PersonFiles &f) { return f.RebuildLabels(); }},
+    };
+    for (const Operation &operation : operations) {
+        auto clean = memoryPair(don, ret);
+        ASSERT_TRUE(operation.run(clean->files)) << operation.name;
+        for (const std::size_t written : {std::size_t{0}, std::size_t{5}}) {
+            bool failed = true;
+            for (int n = 1; failed; ++n) {
+                ASSERT_LT(n, 40) << operation.name;
+                failed = false;
+                for (const bool inPersons : {true, false}) {
+                    auto pair = memoryPair(don, ret);
+                    (inPersons ? pair->persons : pair->index)->failWriteNumber(n, written);
+                    const std::string where = std::string(operation.name) + ", write " + std::to_string(n) +
+                                              (inPersons ? " of Augurel.don" : " of Augurel.ret") + ", " +
+                                              std::to_string(written) + " bytes written";
+                    if (operation.run(pair->files)) {
+                        EXPECT_EQ(pair->persons->bytes(), clean->persons->bytes()) << where;
+                        EXPECT_EQ(pair->index->bytes(), clean->index->bytes()) << where;
+                        continue;
+                    }
+                    failed = true;
+                    EXPECT_EQ(pair->persons->bytes(), don) << where;
+                    EXPECT_EQ(pair->index->bytes(), ret) << where;
+                    EXPECT_TRUE(pair->files.lastError().starts_with("l'écriture dans « Augurel."))
+                        << where << ": " << pair->files.lastError();
+                    EXPECT_TRUE(pair->files.lastError().ends_with("plus de place sur le disque ; les fiches sont "
+                                                                  "restées comme avant"))
+                        << where << ": " << pair->files.lastError();
+                }
+            }
+        }
+        for (const bool inPersons : {true, false}) {
+            auto pair = memoryPair(don, ret);
+            (inPersons ? pair->persons : pair->index)->failSyncs(true);
+            const bool ran = operation.run(pair->files);
+            // A file the change does not touch is not flushed.
+            if (ran) {
+                EXPECT_EQ(pair->persons->bytes(), clean->persons->bytes()) << operation.name;
+                EXPECT_EQ(pair->index->bytes(), clean->index->bytes()) << operation.name;
+                continue;
+            }
+            EXPECT_EQ(pair->persons->bytes(), don) << operation.name;
+            EXPECT_EQ(pair->index->bytes(), ret) << operation.name;
+            EXPECT_TRUE(pair->files.lastError().starts_with("l'enregistrement sur le disque de « Augurel."))
+                << pair->files.lastError();
+            EXPECT_TRUE(pair->files.lastError().ends_with("n'ont pas pu être remises comme avant : « augurelle "
+                                                          "--liste » dit ce qu'elles contiennent"))
+                << "a store that can never flush cannot promise the old bytes: " << pair->files.lastError();
+        }
+    }
+}
+
+// A program that dies for good during a change (every later write refused)
+// cannot undo it: it says so, and no stored person is touched.
+TEST(PersonFiles, ChangeThatCannotBeUndoneSaysSo)
+{
+    auto pair = memoryPair();
+    ASSERT_EQ(pair->files.AppendPerson(marie(), "Marie"), 2);
+    const std::string stored = pair->persons->bytes();
+    pair->index->failAfterWrites(0);
+    PersonRecord b = marie();
+    b.firstName = "Bruno";
+    EXPECT_FALSE(pair->files.AppendPerson(b, "Bruno"));
+    EXPECT_EQ(pair->files.lastError(), "l'écriture dans « Augurel.ret » a échoué : plus de place sur le disque ; "
+                                       "les fiches n'ont pas pu être remises comme avant : « augurelle --liste » "
+                                       "dit ce qu'elles contiennent");
+    EXPECT_EQ(pair->persons->bytes().substr(0, stored.size()), stored);
 }
 
 // Two persons stored in "Augurel.don", and every way "Augurel.ret" can

@@ -589,8 +589,13 @@ void Form1::markCurrentPerson()
 
 void Form1::fileError(const QString &what)
 {
-    m_prompts.inform(kTitle, what + QStringLiteral(" : l'écriture dans « Augurel.don » ou « Augurel.ret » a "
-                                                   "échoué (disque plein ou fichier protégé ?)."));
+    const std::string why = m_files.persons ? m_files.persons->lastError() : std::string();
+    m_prompts.inform(kTitle,
+                     what + QStringLiteral(" : ") +
+                         (why.empty() ? QStringLiteral("l'écriture dans « Augurel.don » ou « Augurel.ret » "
+                                                       "a échoué (disque plein ou fichier protégé ?)")
+                                      : QString::fromStdString(why)) +
+                         QStringLiteral("."));
 }
 
 void Form1::showAbout()

@@ -123,7 +123,7 @@ int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
     if (const PersonFilesSurvey survey = files.persons->Survey(); !survey.agree()) {
         if (!files.persons->RebuildLabels()) {
             err << "augurelle : les fiches ne s'accordent pas (" << survey.disagreement()
-                << ") et la liste n'a pas pu être reconstruite : l'écriture dans « Augurel.ret » a échoué.\n";
+                << ") et la liste n'a pas pu être reconstruite : " << files.persons->lastError() << ".\n";
             return 1;
         }
         err << "augurelle : les fiches ne s'accordaient pas : " << survey.disagreement()
@@ -132,8 +132,8 @@ int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
                "prénom) ; aucune personne n'a été écrasée.\n";
     }
     if (!files.persons->AppendPerson(RecordOf(input), label)) {
-        err << "augurelle : la personne n'a pas pu être enregistrée : l'écriture dans « Augurel.don » ou "
-               "« Augurel.ret » a échoué (disque plein ou fichier protégé ?).\n";
+        err << "augurelle : la personne n'a pas pu être enregistrée : " << files.persons->lastError()
+            << ".\n";
         return 1;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace augurelle {
 
@@ -48,6 +49,77 @@ std::string slotsText(int n)
 }
 
 } // namespace
+
+// Writes through to a store and keeps the bytes each write replaces, so
+// that a step that fails half-way can be undone: the replaced bytes are
+// written back, newest first, and the store is cut to its old size.
+class PersonFiles::UndoStore final : public RecordStore {
+  public:
+    UndoStore(RecordStore &store, const char *name) : m_store(store), m_name(name), m_size(store.size()) {}
+    std::string read(std::uint64_t offset, std::size_t length) override
+    {
+        return m_store.read(offset, length);
+    }
+    std::uint64_t size() override { return m_store.size(); }
+    bool write(std::uint64_t offset, std::string_view bytes) override
+    {
+        if (offset < m_size) {
+            const auto kept =
+                static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), m_size - offset));
+            m_saved.push_back({offset, m_store.read(offset, kept)});
+        }
+        m_changed = true;
+        return check(m_store.write(offset, bytes), "l'écriture dans");
+    }
+    bool truncate(std::uint64_t length) override
+    {
+        m_changed = true;
+        return check(m_store.truncate(length), "l'écriture dans");
+    }
+    bool sync() override { return !m_changed || check(m_store.sync(), "l'enregistrement sur le disque de"); }
+    // Puts the store back as it was. False when that failed too.
+    bool undo()
+    {
+        if (!m_changed) return true;
+        bool ok = true;
+        for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved)
+            ok = m_store.write(saved->first, saved->second) && ok;
+        ok = m_store.truncate(m_size) && ok;
+        return m_store.sync() && ok;
+    }
+
+  private:
+    bool check(bool ok, const char *what)
+    {
+        if (!ok && m_error.empty())
+            m_error = std::string(what) + " « " + m_name + " » a échoué : " +
+                      (m_store.lastError().empty() ? "erreur d'entrée-sortie" : m_store.lastError());
+        return ok;
+    }
+    RecordStore &m_store;
+    const char *m_name;
+    std::uint64_t m_size;
+    std::vector<std::pair<std::uint64_t, std::string>> m_saved;
+    bool m_changed = false;
+};
+
+template <class Step> bool PersonFiles::allOrNothing(Step step)
+{
+    m_error.clear();
+    UndoStore persons(*m_persons, kPersonFileName);
+    UndoStore index(*m_index, kIndexFileName);
+    if (step(persons, index) && persons.sync() && index.sync()) return true;
+    m_error = !persons.lastError().empty() ? persons.lastError() : index.lastError();
+    if (m_error.empty()) m_error = "l'écriture dans les fiches a échoué";
+    // Index first: the count comes back before the persons it counts go.
+    const bool indexBack = index.undo();
+    if (persons.undo() && indexBack)
+        m_error += " ; les fiches sont restées comme avant";
+    else
+        m_error += " ; les fiches n'ont pas pu être remises comme avant : « augurelle --liste » dit ce "
+                   "qu'elles contiennent";
+    return false;
+}
 
 std::string encodePersonRecord(const PersonRecord &p)
 {
@@ -179,32 +251,31 @@ PersonRecord PersonFiles::ReadPerson(int recordNumber)
         m_persons->read(recordOffset(recordNumber, kPersonRecordSize), kPersonRecordSize));
 }
 
-bool PersonFiles::writeCount(int n)
+bool PersonFiles::writeCount(RecordStore &index, int n)
 {
-    std::string first = m_index->read(0, kIndexRecordSize);
+    std::string first = index.read(0, kIndexRecordSize);
     std::string rest = first.size() > 4 ? first.substr(4) : std::string();
     rest.resize(kIndexRecordSize - 4, ' ');
     std::string record;
     putFloat(record, static_cast<float>(n));
-    return m_index->write(0, record + rest);
+    return index.write(0, record + rest);
 }
 
-bool PersonFiles::fillMissingLabels(int lastRecord)
+bool PersonFiles::fillMissingLabels(RecordStore &index, int lastRecord)
 {
-    const int labelled = recordsIn(*m_index, kIndexRecordSize);
+    const int labelled = recordsIn(index, kIndexRecordSize);
     // A cut last label record is completed first, its label kept.
     if (labelled >= 2 && labelled <= lastRecord &&
-        m_index->size() < static_cast<std::uint64_t>(labelled) * kIndexRecordSize) {
-        std::string raw = m_index->read(recordOffset(labelled, kIndexRecordSize), kIndexRecordSize);
+        index.size() < static_cast<std::uint64_t>(labelled) * kIndexRecordSize) {
+        std::string raw = index.read(recordOffset(labelled, kIndexRecordSize), kIndexRecordSize);
         raw.resize(kIndexRecordSize, ' ');
-        if (!m_index->write(recordOffset(labelled, kIndexRecordSize), raw)) return false;
+        if (!index.write(recordOffset(labelled, kIndexRecordSize), raw)) return false;
     }
     // Record 1 holds the count, not a label.
     for (int record = std::max(labelled + 1, 2); record <= lastRecord; ++record) {
         const PersonRecord person = ReadPerson(record);
         const std::string label = isBlankPerson(person) ? std::string() : person.firstName;
-        if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label)))
-            return false;
+        if (!index.write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label))) return false;
     }
     return true;
 }
@@ -217,12 +288,14 @@ std::optional<int> PersonFiles::AppendPerson(const PersonRecord &person, std::st
     // empty records (a damaged count of a billion would make a huge file).
     const int counted = std::min(survey.count.value_or(0), std::max(survey.personSlots, survey.labelSlots));
     const int record = std::max(counted + 2, recordsIn(*m_persons, kPersonRecordSize) + 1);
-    if (!m_persons->write(recordOffset(record, kPersonRecordSize), encodePersonRecord(person)))
-        return std::nullopt;
-    if (!fillMissingLabels(record - 1)) return std::nullopt;
-    if (!m_index->write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label)))
-        return std::nullopt;
-    if (!writeCount(record - 1)) return std::nullopt;
+    const bool stored = allOrNothing([&](RecordStore &persons, RecordStore &index) {
+        // The person is on the disk before the count that lists it.
+        return persons.write(recordOffset(record, kPersonRecordSize), encodePersonRecord(person)) &&
+               persons.sync() && fillMissingLabels(index, record - 1) &&
+               index.write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label)) &&
+               writeCount(index, record - 1);
+    });
+    if (!stored) return std::nullopt;
     return record;
 }
 
@@ -230,26 +303,31 @@ bool PersonFiles::RebuildLabels()
 {
     if (!m_persons || !m_index) return false;
     const int personRecords = recordsIn(*m_persons, kPersonRecordSize);
-    if (!fillMissingLabels(personRecords)) return false;
-    return writeCount(std::max(personRecords - 1, 0));
+    return allOrNothing([&](RecordStore &, RecordStore &index) {
+        return fillMissingLabels(index, personRecords) && writeCount(index, std::max(personRecords - 1, 0));
+    });
 }
 
 bool PersonFiles::RewritePerson(int recordNumber, const PersonRecord &person)
 {
-    if (!m_persons || recordNumber < 2) return false;
-    return m_persons->write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord(person));
+    if (!m_persons || !m_index || recordNumber < 2) return false;
+    return allOrNothing([&](RecordStore &persons, RecordStore &) {
+        return persons.write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord(person));
+    });
 }
 
 bool PersonFiles::BlankPerson(int recordNumber)
 {
-    if (!m_persons || recordNumber < 2) return false;
-    if (!m_persons->write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord({})))
-        return false;
-    // The number field of the label record is written back as it was.
-    const std::uint64_t offset = recordOffset(recordNumber, kIndexRecordSize);
-    std::string number = m_index->read(offset, 4);
-    number.resize(4, '\0');
-    return m_index->write(offset, number + std::string(kLabelWidth, ' '));
+    if (!m_persons || !m_index || recordNumber < 2) return false;
+    return allOrNothing([&](RecordStore &persons, RecordStore &index) {
+        if (!persons.write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord({})))
+            return false;
+        // The number field of the label record is written back as it was.
+        const std::uint64_t offset = recordOffset(recordNumber, kIndexRecordSize);
+        std::string number = index.read(offset, 4);
+        number.resize(4, '\0');
+        return index.write(offset, number + std::string(kLabelWidth, ' '));
+    });
 }
 
 void PersonFiles::close()

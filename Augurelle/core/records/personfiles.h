@@ -95,13 +95,18 @@ class PersonFiles {
     // person is listed, whatever the count says.
     std::vector<PersonListEntry> LoadPersonList();
     PersonRecord ReadPerson(int recordNumber);
+    // Each change below happens whole or not at all: when a write or a
+    // flush to the disk fails, the bytes it had replaced are written back,
+    // the files cut to their old sizes, and lastError() says why.
+    //
     // Stores a new person after the last record that either file really
     // holds, whatever the count says (a damaged count never makes a new
     // person overwrite a stored one), and returns its record number;
-    // nothing when a write failed. The person is written first, then the
-    // labels of the slots before it that have none (the first name of the
-    // person there), then its label, and the count last, so that a program
-    // that dies half-way never lists a person without data.
+    // nothing when a write failed. The person is written and flushed to the
+    // disk first, then the labels of the slots before it that have none
+    // (the first name of the person there), then its label, and the count
+    // last, so that a program killed half-way never lists a person without
+    // data.
     std::optional<int> AppendPerson(const PersonRecord &person, std::string_view label);
     // Makes the files agree again: every person slot of "Augurel.don" that
     // has no label gets its first name as label (a deleted one a blank
@@ -116,13 +121,21 @@ class PersonFiles {
     int count();
     void close();
     bool isOpen() const { return m_persons != nullptr; }
+    // Why the last change failed, in French: « l'écriture dans « Augurel.don »
+    // a échoué : plus de place sur le disque ».
+    const std::string &lastError() const { return m_error; }
 
   private:
-    bool writeCount(int count);
+    class UndoStore;
+    // Runs the writes of `step` on both files, flushes them to the disk,
+    // and undoes them all when one fails.
+    template <class Step> bool allOrNothing(Step step);
+    bool writeCount(RecordStore &index, int count);
     // Writes the label of each person slot up to `lastRecord` that has no label record.
-    bool fillMissingLabels(int lastRecord);
+    bool fillMissingLabels(RecordStore &index, int lastRecord);
     std::unique_ptr<RecordStore> m_persons;
     std::unique_ptr<RecordStore> m_index;
+    std::string m_error;
 };
 
 // Every file the program keeps open for its run: the person files (read and

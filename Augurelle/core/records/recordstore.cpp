@@ -1,8 +1,14 @@
 #include "records/recordstore.h"
 
+#include "text/systemerror.h"
+
 #include <cerrno>
-#include <cstring>
+#include <limits>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace augurelle {
 
@@ -14,62 +20,101 @@ std::unique_ptr<FileStore> FileStore::open(const std::filesystem::path &path, Mo
         return nullptr;
     }
     const bool writable = mode == Mode::ReadWriteCreate;
-    if (writable && !std::filesystem::exists(path, ec)) {
-        std::ofstream create(path, std::ios::binary | std::ios::app);
-        if (!create) {
-            error = "impossible de créer « " + path.filename().string() + " » : " + std::strerror(errno) + ".";
-            return nullptr;
-        }
-    }
-    std::ios::openmode flags = std::ios::binary | std::ios::in;
-    if (writable) flags |= std::ios::out;
-    std::fstream stream(path, flags);
-    if (!stream) {
-        error = "impossible d'ouvrir « " + path.filename().string() + " » : " + std::strerror(errno) + ".";
+    const bool existed = std::filesystem::exists(path, ec);
+    errno = 0;
+    const int descriptor = writable ? ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)
+                                    : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = std::string(writable && !existed ? "impossible de créer « " : "impossible d'ouvrir « ") +
+                path.filename().string() + " » : " + text::frenchReasonOfErrno() + ".";
         return nullptr;
     }
-    return std::unique_ptr<FileStore>(new FileStore(path, std::move(stream), writable));
+    return std::unique_ptr<FileStore>(new FileStore(path, descriptor, writable));
 }
 
-FileStore::FileStore(std::filesystem::path path, std::fstream stream, bool writable)
-    : m_path(std::move(path)), m_stream(std::move(stream)), m_writable(writable)
+FileStore::FileStore(std::filesystem::path path, int descriptor, bool writable)
+    : m_path(std::move(path)), m_descriptor(descriptor), m_writable(writable)
 {
+}
+
+// Every write was flushed to the disk by sync() where it mattered; a close
+// that fails now has nothing left to lose.
+FileStore::~FileStore()
+{
+    ::close(m_descriptor);
+}
+
+bool FileStore::failed()
+{
+    m_error = text::frenchReasonOfErrno();
+    return false;
 }
 
 std::string FileStore::read(std::uint64_t offset, std::size_t length)
 {
     std::string bytes(length, '\0');
-    m_stream.clear();
-    m_stream.seekg(static_cast<std::streamoff>(offset));
-    if (!m_stream) {
-        m_stream.clear();
-        return {};
+    std::size_t got = 0;
+    while (got < length && offset + got <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        const ssize_t n =
+            ::pread(m_descriptor, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    m_stream.read(bytes.data(), static_cast<std::streamsize>(length));
-    bytes.resize(static_cast<std::size_t>(m_stream.gcount()));
-    m_stream.clear();
+    bytes.resize(got);
     return bytes;
 }
 
 bool FileStore::write(std::uint64_t offset, std::string_view bytes)
 {
-    if (!m_writable) return false;
-    m_stream.clear();
-    m_stream.seekp(static_cast<std::streamoff>(offset));
-    m_stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    m_stream.flush();
-    const bool ok = static_cast<bool>(m_stream);
-    m_stream.clear();
-    return ok;
+    errno = 0;
+    if (!m_writable) {
+        errno = EBADF;
+        return failed();
+    }
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - bytes.size()) {
+        errno = EFBIG;
+        return failed();
+    }
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(m_descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return failed();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
 }
 
 std::uint64_t FileStore::size()
 {
-    m_stream.clear();
-    m_stream.seekg(0, std::ios::end);
-    const std::streamoff end = m_stream.tellg();
-    m_stream.clear();
-    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    struct stat info;
+    if (::fstat(m_descriptor, &info) != 0 || info.st_size < 0) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool FileStore::truncate(std::uint64_t length)
+{
+    errno = 0;
+    if (!m_writable) {
+        errno = EBADF;
+        return failed();
+    }
+    while (::ftruncate(m_descriptor, static_cast<off_t>(length)) != 0)
+        if (errno != EINTR) return failed();
+    return true;
+}
+
+bool FileStore::sync()
+{
+    errno = 0;
+    if (!m_writable) return true;
+    // EINVAL: a file system that cannot flush; nothing better can be done.
+    if (::fsync(m_descriptor) != 0 && errno != EINVAL) return failed();
+    return true;
 }
 
 std::string MemoryStore::read(std::uint64_t offset, std::size_t length)
@@ -80,11 +125,39 @@ std::string MemoryStore::read(std::uint64_t offset, std::size_t length)
 
 bool MemoryStore::write(std::uint64_t offset, std::string_view bytes)
 {
-    if (m_writesLeft == 0) return false;
+    if (dead()) {
+        m_error = "plus de place sur le disque";
+        return false;
+    }
     if (m_writesLeft > 0) --m_writesLeft;
+    const bool fails = m_failAt > 0 && --m_failAt == 0;
+    if (fails) bytes = bytes.substr(0, m_writtenBeforeFailure);
     const auto end = static_cast<std::size_t>(offset) + bytes.size();
     if (m_bytes.size() < end) m_bytes.resize(end, '\0');
     m_bytes.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+    if (fails) {
+        m_error = "plus de place sur le disque";
+        return false;
+    }
+    return true;
+}
+
+bool MemoryStore::truncate(std::uint64_t length)
+{
+    if (dead()) {
+        m_error = "plus de place sur le disque";
+        return false;
+    }
+    m_bytes.resize(static_cast<std::size_t>(length), '\0');
+    return true;
+}
+
+bool MemoryStore::sync()
+{
+    if (dead() || m_failSyncs) {
+        m_error = "erreur d'entrée-sortie (code 5)";
+        return false;
+    }
     return true;
 }
 

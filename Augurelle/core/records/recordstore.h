@@ -1,11 +1,11 @@
 // Byte storage under the fixed-record files: a real file, or memory for
 // tests and the fuzzer. Reads past the end come back short; a write past the
-// end lets the gap come into being as zeros.
+// end lets the gap come into being as zeros. A failed step is undone by
+// writing back the bytes it replaced and cutting the store to its old size.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +19,17 @@ class RecordStore {
     // False when the bytes could not be written.
     virtual bool write(std::uint64_t offset, std::string_view bytes) = 0;
     virtual std::uint64_t size() = 0;
+    // Cuts the store to `length` bytes. False when it could not be done.
+    virtual bool truncate(std::uint64_t length) = 0;
+    // Makes what was written last through a crash of the system. False
+    // when the system reports that it could not.
+    virtual bool sync() = 0;
+    // Why the last write, truncate or sync failed, in French ("plus de place
+    // sur le disque"); empty when none did.
+    const std::string &lastError() const { return m_error; }
+
+  protected:
+    std::string m_error;
 };
 
 class FileStore final : public RecordStore {
@@ -27,15 +38,23 @@ class FileStore final : public RecordStore {
     // Nothing when the file cannot be opened; `error` then says why, in French.
     static std::unique_ptr<FileStore> open(const std::filesystem::path &path, Mode mode, std::string &error);
 
+    ~FileStore() override;
+    FileStore(const FileStore &) = delete;
+    FileStore &operator=(const FileStore &) = delete;
+
     std::string read(std::uint64_t offset, std::size_t length) override;
+    // One positioned write, repeated for what a short write left.
     bool write(std::uint64_t offset, std::string_view bytes) override;
     std::uint64_t size() override;
+    bool truncate(std::uint64_t length) override;
+    bool sync() override;
     const std::filesystem::path &path() const { return m_path; }
 
   private:
-    FileStore(std::filesystem::path path, std::fstream stream, bool writable);
+    FileStore(std::filesystem::path path, int descriptor, bool writable);
+    bool failed();
     std::filesystem::path m_path;
-    std::fstream m_stream;
+    int m_descriptor;
     bool m_writable;
 };
 
@@ -45,14 +64,30 @@ class MemoryStore final : public RecordStore {
     std::string read(std::uint64_t offset, std::size_t length) override;
     bool write(std::uint64_t offset, std::string_view bytes) override;
     std::uint64_t size() override { return m_bytes.size(); }
+    bool truncate(std::uint64_t length) override;
+    bool sync() override;
     const std::string &bytes() const { return m_bytes; }
-    // After this many more successful writes every write fails: a program
-    // that dies half-way through a step.
+    // After this many more successful writes every write, truncate and sync
+    // fails: a program that dies half-way through a step. -1: none fails.
     void failAfterWrites(int writes) { m_writesLeft = writes; }
+    // Only the n-th write from now fails (1: the next one), having written
+    // the first `written` bytes: a full disk met once, which the program
+    // outlives. 0: none fails.
+    void failWriteNumber(int n, std::size_t written = 0)
+    {
+        m_failAt = n;
+        m_writtenBeforeFailure = written;
+    }
+    // Every sync fails from now on (or succeeds again).
+    void failSyncs(bool fail) { m_failSyncs = fail; }
 
   private:
+    bool dead() const { return m_writesLeft == 0; }
     std::string m_bytes;
     int m_writesLeft = -1;
+    int m_failAt = 0;
+    std::size_t m_writtenBeforeFailure = 0;
+    bool m_failSyncs = false;
 };
 
 } // namespace augurelle

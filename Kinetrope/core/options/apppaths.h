@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "text/systemerror.h"
+
 namespace kinetrope {
 
 // The folder with a trailing "/": the folder itself when it already ends
@@ -27,10 +29,8 @@ bool FileExists(const std::filesystem::path &path);
 std::filesystem::path configPath(const std::filesystem::path &programFolder,
                                  const std::filesystem::path &userConfigFolder);
 
-// A short French reason for a system error, for messages such as
-// « Impossible d'ouvrir ... : <reason>. ». It does not use strerror, whose
-// language follows the locale.
-std::string frenchReason(std::error_code error);
+// A short French reason for a system error (shared with the other programs).
+using text::frenchReason;
 
 struct FileBytes {
     bool ok = false;

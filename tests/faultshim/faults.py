@@ -1,0 +1,376 @@
+#!/usr/bin/env python3
+"""Every write of a save fails in turn, on purpose.
+
+For each save (a person appended with "augurelle --ajouter", rewritten or
+blanked as the main window does, the player's options file, a play list,
+the player's settings, a chart image, the tarot card images) and each kind
+of fault (ENOSPC, EIO, a short write followed by ENOSPC), the save runs
+under the fault-injection library with FAULT_AT = 1, 2, ... until it runs
+with no fault met. After each run:
+  - what was stored before is there byte for byte (every stored person
+    record and label, the old options, list, settings or image);
+  - the save happened whole, or not at all and the user was told so in
+    French;
+  - no temporary file is left, and a following normal run works.
+
+Usage: faults.py --build BUILD_DIR --shim LIBFAULTSHIM [--preload-first LIB]
+                 [--only NAME] [--quick]
+--preload-first names a library that must come first in LD_PRELOAD (the
+address sanitizer's runtime, for a sanitized build). --quick walks only
+some of the writes of the long saves (the tarot images).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PERSON = 132
+LABEL = 12
+KINDS = ["enospc", "eio", "short"]
+CALLS = "write,fsync,rename,close"
+
+BASE_PERSONS = [
+    ["--nom", "Dupont", "--prenom", "Marie", "--lieu", "Paris", "--latitude", "48,52",
+     "--longitude", "-2,20", "--date", "12/03/1950", "--heure", "14,30"],
+    ["--nom", "Martin", "--prenom", "Lucien", "--lieu", "Lyon", "--latitude", "45,46",
+     "--longitude", "-4,50", "--date", "07/07/1968", "--heure", "6,15"],
+    ["--nom", "Lefèvre", "--prenom", "Hélène", "--lieu", "Bordeaux", "--latitude", "44,50",
+     "--longitude", "0,34", "--date", "23/10/1982", "--heure", "21,45", "--etiquette", "Hélène L"],
+]
+NEW_PERSON = ["--nom", "Nouveau", "--prenom", "Nina", "--lieu", "Nantes", "--latitude", "47,13",
+              "--longitude", "1,33", "--date", "02/02/2002", "--heure", "8,05"]
+LATER_PERSON = ["--nom", "Suivant", "--prenom", "Paul", "--lieu", "Lille", "--latitude", "50,38",
+                "--longitude", "-3,04", "--date", "09/09/1999", "--heure", "9,09"]
+THEME = ["--nom", "Theme", "--prenom", "Anne", "--lieu", "Paris", "--latitude", "48,52",
+         "--longitude", "-2,20", "--date", "01/05/1980", "--heure", "10,00"]
+
+
+class Failure(Exception):
+    pass
+
+
+def run(command, cwd, env=None):
+    result = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=120)
+    return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode(
+        "utf-8", "replace")
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def records(data, size):
+    return [data[i:i + size] for i in range(0, len(data), size)]
+
+
+class Harness:
+    def __init__(self, args):
+        self.build = os.path.abspath(args.build)
+        self.shim = os.path.abspath(args.shim)
+        self.preload_first = args.preload_first
+        self.quick = args.quick
+        self.augurelle = os.path.join(self.build, "Augurelle", "augurelle")
+        self.person_tool = os.path.join(self.build, "Augurelle", "tests", "augurelle_fault_person")
+        self.saves_tool = os.path.join(self.build, "Kinetrope", "tests", "kinetrope_fault_saves")
+        self.scratch = tempfile.mkdtemp(prefix="faults-")
+        self.runs = 0
+        self.failures = []
+
+    def environment(self, folder, at, kind, report):
+        env = dict(os.environ)
+        preload = [p for p in [self.preload_first, self.shim] if p]
+        env.update(LD_PRELOAD=":".join(preload), FAULT_DIR=folder, FAULT_AT=str(at), FAULT_KIND=kind,
+                   FAULT_CALLS=CALLS, FAULT_REPORT=report, QT_QPA_PLATFORM="offscreen")
+        return env
+
+    def fresh(self, name):
+        folder = os.path.join(self.scratch, name)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        return folder
+
+    def walk(self, target):
+        """Runs target's save with FAULT_AT = 1, 2, ... for each kind."""
+        for kind in KINDS:
+            report = os.path.join(self.scratch, "count")
+            folder = self.fresh("clean")
+            target.prepare(folder)
+            if os.path.exists(report):
+                os.remove(report)
+            rc, _, err = target.save(folder, self.environment(folder, 0, kind, report))
+            if rc != 0:
+                raise Failure(f"{target.name}: the save fails with no fault: {err}")
+            total = int((read(report) or b"0").strip() or 0)
+            positions = range(1, total + 2)
+            if self.quick and total > 40:
+                positions = sorted({1, 2, 3, 4, total // 3, total // 2, total - 1, total, total + 1})
+            for at in positions:
+                folder = self.fresh(f"{target.name}-{kind}-{at}")
+                target.prepare(folder)
+                if os.path.exists(report):
+                    os.remove(report)
+                rc, out, err = target.save(folder, self.environment(folder, at, kind, report))
+                self.runs += 1
+                met = int((read(report) or b"0").strip() or 0) >= at
+                where = f"{target.name}, {kind}, call {at} of {total}"
+                try:
+                    if not met and rc != 0:
+                        raise Failure(f"fails with no fault met: {err}")
+                    target.check(folder, rc, err, where)
+                    target.follow(folder)
+                except Failure as failure:
+                    self.failures.append(f"{where}: {failure}")
+                    print(f"FAIL {where}: {failure}", flush=True)
+                else:
+                    shutil.rmtree(folder, ignore_errors=True)
+            print(f"{target.name} {kind}: {total} counted calls, {len(positions)} runs", flush=True)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def french(err, *starts):
+    expect(any(line.startswith(s) for line in err.splitlines() for s in starts),
+           f"no French message starting with {starts}: {err!r}")
+
+
+def only_files(folder, names):
+    left = sorted(os.listdir(folder))
+    expect(left == sorted(names), f"files left: {left}, expected {sorted(names)}")
+
+
+class PersonTarget:
+    """The person files: what was stored stays byte for byte, the change is whole or absent."""
+
+    def __init__(self, h, name):
+        self.h = h
+        self.name = name
+        base = h.fresh(f"base-{name}")
+        for person in BASE_PERSONS:
+            rc, _, err = run([h.augurelle, "--ajouter"] + person, base)
+            if rc != 0:
+                raise Failure(f"cannot store the base persons: {err}")
+        self.base = base
+        self.don = read(os.path.join(base, "Augurel.don"))
+        self.ret = read(os.path.join(base, "Augurel.ret"))
+        self.listing = run([h.augurelle, "--liste"], base)[1]
+        # The files a run without fault gives.
+        done = h.fresh(f"done-{name}")
+        self.prepare(done)
+        rc, _, err = self.save(done, dict(os.environ))
+        expect(rc == 0, f"{name} fails with no fault: {err}")
+        self.done_don = read(os.path.join(done, "Augurel.don"))
+        self.done_ret = read(os.path.join(done, "Augurel.ret"))
+        self.done_listing = run([h.augurelle, "--liste"], done)[1]
+
+    def prepare(self, folder):
+        for name in ("Augurel.don", "Augurel.ret"):
+            shutil.copy(os.path.join(self.base, name), folder)
+
+    def check(self, folder, rc, err, where):
+        don = read(os.path.join(folder, "Augurel.don"))
+        ret = read(os.path.join(folder, "Augurel.ret"))
+        only_files(folder, ["Augurel.don", "Augurel.ret"])
+        code, listing, list_err = run([self.h.augurelle, "--liste"], folder)
+        expect(code == 0 and list_err == "", f"--liste after the run: {code} {list_err}")
+        if rc == 0:
+            expect(don == self.done_don and ret == self.done_ret, "reported done, but the files differ "
+                   "from those of a run without fault")
+            expect(listing == self.done_listing, "reported done, but the list differs")
+        else:
+            self.told(err)
+            expect(don == self.don, "Augurel.don changed by a change reported failed")
+            expect(ret == self.ret, "Augurel.ret changed by a change reported failed")
+            expect(listing == self.listing, "the list changed")
+
+    def follow(self, folder):
+        before = read(os.path.join(folder, "Augurel.don"))
+        rc, _, err = run([self.h.augurelle, "--ajouter"] + LATER_PERSON, folder)
+        expect(rc == 0 and err == "", f"a following --ajouter fails: {err}")
+        code, listing, _ = run([self.h.augurelle, "--liste"], folder)
+        lines = listing.splitlines()
+        expect(code == 0 and lines[-1].startswith("Paul\tSuivant"), "the following person is not listed last")
+        don = read(os.path.join(folder, "Augurel.don"))
+        for k, record in enumerate(records(before, PERSON)[1:], start=2):
+            expect(records(don, PERSON)[k - 1] == record, f"stored person {k} changed by the next --ajouter")
+
+
+class AppendTarget(PersonTarget):
+    def save(self, folder, env):
+        return run([self.h.augurelle, "--ajouter"] + NEW_PERSON, folder, env)
+
+    def told(self, err):
+        french(err, "augurelle : la personne n'a pas pu être enregistrée", "augurelle : Augurelle ne peut pas")
+
+
+class ChangeTarget(PersonTarget):
+    def __init__(self, h, change):
+        self.change = change
+        super().__init__(h, change)
+
+    def save(self, folder, env):
+        return run([self.h.person_tool, folder, self.change, "3"], folder, env)
+
+    def told(self, err):
+        french(err, "La fiche n'a pas pu être")
+
+
+class PlayerFileTarget:
+    """A file replaced whole: the old version or the new one, never a piece, no temporary file."""
+
+    def __init__(self, h, kind, file_name):
+        self.h = h
+        self.name = kind
+        self.kind = kind
+        self.file_name = file_name
+
+    def target(self, folder):
+        return folder if self.kind == "settings" else os.path.join(folder, self.file_name)
+
+    def version(self, folder):
+        rc, out, err = run([self.h.saves_tool, self.kind, self.target(folder), "read"], folder)
+        expect(rc == 0, f"cannot read back: {err}")
+        return out.strip()
+
+    def prepare(self, folder):
+        rc, _, err = run([self.h.saves_tool, self.kind, self.target(folder), "1"], folder)
+        expect(rc == 0, f"cannot write the old version: {err}")
+
+    def save(self, folder, env):
+        return run([self.h.saves_tool, self.kind, self.target(folder), "2"], folder, env)
+
+    def files(self):
+        return ["Kinetrope"] if self.kind == "settings" else [self.file_name]
+
+    def check(self, folder, rc, err, where):
+        only_files(folder, self.files())
+        if self.kind == "settings":
+            only_files(os.path.join(folder, "Kinetrope"), ["Kinetrope.conf"])
+        found = self.version(folder)
+        if rc == 0:
+            expect(found == "2", f"reported saved, but the file holds version {found}")
+        else:
+            french(err, "kinetrope : Impossible d'enregistrer", "kinetrope : Les réglages de Kinetrope")
+            expect(found == "1", f"a failed save left version {found}")
+
+    def follow(self, folder):
+        rc, _, err = run([self.h.saves_tool, self.kind, self.target(folder), "3"], folder)
+        expect(rc == 0 and self.version(folder) == "3", f"a following save fails: {err}")
+
+
+class ChartImageTarget:
+    """A chart image replaced whole through a temporary file."""
+
+    name = "chart image"
+
+    def __init__(self, h):
+        self.h = h
+        old = h.fresh("chart-old")
+        rc, _, err = run([h.augurelle, "--theme"] + BASE_PERSONS[0] + ["--png", "theme.png"], old)
+        expect(rc == 0, f"cannot draw the old chart: {err}")
+        self.old = read(os.path.join(old, "theme.png"))
+        new = h.fresh("chart-new")
+        run([h.augurelle, "--theme"] + THEME + ["--png", "theme.png"], new)
+        self.new = read(os.path.join(new, "theme.png"))
+        expect(self.old != self.new, "the two charts draw the same")
+
+    def prepare(self, folder):
+        with open(os.path.join(folder, "theme.png"), "wb") as f:
+            f.write(self.old)
+
+    def save(self, folder, env):
+        return run([self.h.augurelle, "--theme"] + THEME + ["--png", "theme.png"], folder, env)
+
+    def check(self, folder, rc, err, where):
+        only_files(folder, ["theme.png"])
+        image = read(os.path.join(folder, "theme.png"))
+        if rc == 0:
+            expect(image == self.new, "reported drawn, but the image is not the new one")
+        else:
+            french(err, "augurelle : Impossible d'écrire", "augurelle : Impossible de dessiner")
+            expect(image == self.old, "a failed drawing left a damaged image")
+
+    def follow(self, folder):
+        rc, _, err = run([self.h.augurelle, "--theme"] + THEME + ["--png", "theme.png"], folder)
+        expect(rc == 0 and read(os.path.join(folder, "theme.png")) == self.new, f"a following run fails: {err}")
+
+
+class CardImagesTarget:
+    """The 78 card images: each one whole or absent, the run stopped with a French message."""
+
+    name = "card images"
+
+    def __init__(self, h):
+        self.h = h
+        done = h.fresh("cards-done")
+        rc, _, err = run([h.augurelle, "--tarot", "--images", "cartes"], done)
+        expect(rc == 0, f"cannot draw the cards: {err}")
+        self.cards = {n: read(os.path.join(done, "cartes", n)) for n in os.listdir(os.path.join(done, "cartes"))}
+
+    def prepare(self, folder):
+        os.makedirs(os.path.join(folder, "cartes"))
+
+    def save(self, folder, env):
+        return run([self.h.augurelle, "--tarot", "--images", "cartes"], folder, env)
+
+    def check(self, folder, rc, err, where):
+        cards = os.path.join(folder, "cartes")
+        left = os.listdir(cards)
+        for name in left:
+            expect(name in self.cards, f"unexpected file left: {name}")
+            expect(read(os.path.join(cards, name)) == self.cards[name], f"{name} is not whole")
+        if rc == 0:
+            expect(len(left) == len(self.cards), f"reported done with {len(left)} images")
+        else:
+            french(err, "augurelle : l'image")
+
+    def follow(self, folder):
+        rc, _, err = run([self.h.augurelle, "--tarot", "--images", "cartes"], folder)
+        expect(rc == 0 and len(os.listdir(os.path.join(folder, "cartes"))) == len(self.cards),
+               f"a following run fails: {err}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--shim", required=True)
+    parser.add_argument("--preload-first")
+    parser.add_argument("--only", action="append")
+    parser.add_argument("--quick", action="store_true")
+    args = parser.parse_args()
+    h = Harness(args)
+    makers = {
+        "append": lambda: AppendTarget(h, "append"),
+        "rewrite": lambda: ChangeTarget(h, "rewrite"),
+        "blank": lambda: ChangeTarget(h, "blank"),
+        "options": lambda: PlayerFileTarget(h, "options", "Kinetrope.cfg"),
+        "playlist": lambda: PlayerFileTarget(h, "playlist", "liste.m3u"),
+        "settings": lambda: PlayerFileTarget(h, "settings", None),
+        "chart": lambda: ChartImageTarget(h),
+        "cards": lambda: CardImagesTarget(h),
+    }
+    try:
+        for name, make in makers.items():
+            if args.only and name not in args.only:
+                continue
+            h.walk(make())
+    except Failure as failure:
+        h.failures.append(str(failure))
+    print(f"{h.runs} runs with a fault, {len(h.failures)} failed")
+    if not h.failures:
+        shutil.rmtree(h.scratch, ignore_errors=True)
+    else:
+        print(f"folders of the failed runs kept in {h.scratch}")
+    return 1 if h.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
