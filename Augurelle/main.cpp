@@ -14,6 +14,7 @@
 #include "widgets/translations.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -137,9 +138,13 @@ int main(int argc, char **argv)
         if (augurelle::TarotCommandWantsImages(arguments)) {
             painting = offscreenPainting(argv);
             writeImage = [](int card, const std::filesystem::path &file) -> std::optional<std::string> {
-                const QString path = QString::fromStdString(file.string());
-                if (!CardPicture(card).save(path, "PNG"))
-                    return "l'image « " + file.string() + " » n'a pas pu être écrite";
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                if (!CardPicture(card).save(&buffer, "PNG"))
+                    return "l'image « " + file.string() + " » n'a pas pu être dessinée";
+                if (const auto reason = saveFileWhole(QString::fromStdString(file.string()), bytes))
+                    return "l'image « " + file.string() + " » n'a pas pu être écrite : " + reason->toStdString();
                 return std::nullopt;
             };
         }

@@ -7,13 +7,10 @@
 #   - a Qt Test program registered under its own name then its test function,
 #     checked against -functions;
 #   - a test of another kind (`enigmo2_check_command`) alone.
-# A cell may say only `(full-disk test)` while those tests are written: the
-# check lets it through and lists the rows.
 #   cmake -DREADME=README.md -DBUILD=build/dev -DCTEST=ctest -P readme_refused_inputs.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(section "## Entrées refusées ou survécues")
-set(placeholder "(full-disk test)")
 
 # --- The tests ctest knows, with their command lines -----------------------
 execute_process(COMMAND ${CTEST} -N -V WORKING_DIRECTORY ${BUILD}
@@ -106,7 +103,6 @@ string(REPLACE "\n" ";" lines "${text}")
 set(inside FALSE)
 set(rows 0)
 set(problems "")
-set(waiting "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^## ")
     if(line STREQUAL section)
@@ -132,10 +128,6 @@ foreach(line IN LISTS lines)
   math(EXPR rows "${rows} + 1")
   string(REGEX MATCH "^\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\|" first "${unescaped}")
   set(where "${CMAKE_MATCH_1} : ${CMAKE_MATCH_2}")
-  if(cell STREQUAL placeholder)
-    string(APPEND waiting "  ${where}\n")
-    continue()
-  endif()
   string(REGEX MATCHALL "`[^`]+`" words "${cell}")
   string(REGEX REPLACE "`[^`]+`|[ ,]|<semicolon>|<br>" "" rest "${cell}")
   if(NOT rest STREQUAL "" OR NOT words)
@@ -173,9 +165,6 @@ endforeach()
 
 if(rows EQUAL 0)
   message(FATAL_ERROR "${README}: no table row under « ${section} »")
-endif()
-if(NOT waiting STREQUAL "")
-  message(WARNING "rows whose test is still « ${placeholder} »:\n${waiting}")
 endif()
 if(NOT problems STREQUAL "")
   message(FATAL_ERROR "${README}, « ${section} »: tests that do not exist:\n${problems}")

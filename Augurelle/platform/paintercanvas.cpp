@@ -1,8 +1,12 @@
 #include "platform/paintercanvas.h"
 
 #include "platform/textfit.h"
+#include "text/systemerror.h"
 #include "widgets/windowfont.h"
 
+#include <cerrno>
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -151,6 +155,24 @@ QString chartImageFormatOf(const QString &path)
     return {};
 }
 
+std::optional<QString> saveFileWhole(const QString &path, const QByteArray &bytes)
+{
+    const auto failed = [] { return QString::fromStdString(text::frenchReasonOfErrno()); };
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed();
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int error = errno;
+        file.cancelWriting();
+        errno = error;
+        return failed();
+    }
+    errno = 0;
+    if (!file.commit()) return failed();
+    return std::nullopt;
+}
+
 std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size, QColor background,
                                        const QString &path, const QString &format)
 {
@@ -158,10 +180,11 @@ std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
         return QStringLiteral("« %1 » : le nom de l'image doit finir par .png, .svg ou .pdf.").arg(path);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, file.errorString());
-
+    // Made in memory first, so that only the writing of the file can fail
+    // on the disk, and it says why.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     auto draw = [&](QPainter &painter) {
         PainterCanvas canvas(painter, size, background);
         canvas.clear();
@@ -174,10 +197,10 @@ std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops
         QPainter painter(&image);
         draw(painter);
         painter.end();
-        drawn = image.save(&file, "PNG");
+        drawn = image.save(&buffer, "PNG");
     } else if (suffix == QLatin1String("svg")) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);
@@ -190,7 +213,7 @@ std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops
             drawn = painter.end();
         }
     } else {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(96);
         pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -203,10 +226,9 @@ std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops
             drawn = painter.end();
         }
     }
-    if (!drawn) {
-        file.cancelWriting();
-        return QStringLiteral("Impossible de dessiner l'image « %1 ».").arg(path);
-    }
-    if (!file.commit()) return QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, file.errorString());
+    buffer.close();
+    if (!drawn) return QStringLiteral("Impossible de dessiner l'image « %1 ».").arg(path);
+    if (const auto reason = saveFileWhole(path, bytes))
+        return QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, *reason);
     return std::nullopt;
 }

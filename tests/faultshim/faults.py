@@ -3,7 +3,8 @@
 
 For each save (a person appended with "augurelle --ajouter", rewritten or
 blanked as the main window does, the player's options file, a play list,
-the player's settings, a chart image, the tarot card images) and each kind
+the player's settings, a chart image, the tarot card images, the personal
+data folder of enigmo2 and of Augurelle made on their first start) and each kind
 of fault (ENOSPC, EIO, a short write followed by ENOSPC), the save runs
 under the fault-injection library with FAULT_AT = 1, 2, ... until it runs
 with no fault met. After each run:
@@ -17,7 +18,7 @@ Usage: faults.py --build BUILD_DIR --shim LIBFAULTSHIM [--preload-first LIB]
                  [--only NAME] [--quick]
 --preload-first names a library that must come first in LD_PRELOAD (the
 address sanitizer's runtime, for a sanitized build). --quick walks only
-some of the writes of the long saves (the tarot images).
+some of the writes of the long saves (the tarot images, the quiz's data folder).
 """
 import argparse
 import os
@@ -338,6 +339,54 @@ class CardImagesTarget:
                f"a following run fails: {err}")
 
 
+class DataFolderTarget:
+    """A program's personal data folder made on the first start: whole, or
+    absent with a French message, never half filled."""
+
+    def __init__(self, h, program, command):
+        self.h = h
+        self.program = program
+        self.name = f"{program} data folder"
+        self.command = [os.path.join(h.build, *command[0])] + command[1:]
+        done = h.fresh(f"data-done-{program}")
+        rc, _, err = run(self.command, done, self.env(done, os.environ))
+        expect(rc == 0, f"cannot make the data folder: {err}")
+        self.files = self.tree(os.path.join(done, "data", program))
+
+    @staticmethod
+    def tree(folder):
+        files = {}
+        for root, _, names in os.walk(folder):
+            for name in names:
+                path = os.path.join(root, name)
+                files[os.path.relpath(path, folder)] = read(path)
+        return files
+
+    def env(self, folder, env):
+        env = dict(env)
+        env["XDG_DATA_HOME"] = os.path.join(folder, "data")
+        return env
+
+    def prepare(self, folder):
+        os.makedirs(os.path.join(folder, "data"))
+
+    def save(self, folder, env):
+        return run(self.command, folder, self.env(folder, env))
+
+    def check(self, folder, rc, err, where):
+        data = os.path.join(folder, "data")
+        if rc == 0:
+            expect(self.tree(os.path.join(data, self.program)) == self.files, "the data folder is not whole")
+        else:
+            french(err, f"{self.program} : impossible de créer le dossier de données")
+            only_files(data, [])
+
+    def follow(self, folder):
+        rc, _, err = run(self.command, folder, self.env(folder, os.environ))
+        expect(rc == 0 and self.tree(os.path.join(folder, "data", self.program)) == self.files,
+               f"a following start fails: {err}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", required=True)
@@ -356,6 +405,10 @@ def main():
         "settings": lambda: PlayerFileTarget(h, "settings", None),
         "chart": lambda: ChartImageTarget(h),
         "cards": lambda: CardImagesTarget(h),
+        "enigmo2-data": lambda: DataFolderTarget(
+            h, "enigmo2", [("enigmo2", "enigmo2"), "--dossier-personnel", "--check", "geographie.enq"]),
+        "augurelle-data": lambda: DataFolderTarget(
+            h, "augurelle", [("Augurelle", "augurelle"), "--dossier-personnel", "--liste"]),
     }
     try:
         for name, make in makers.items():
