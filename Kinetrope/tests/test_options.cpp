@@ -221,6 +221,32 @@ TEST(OptionsFile, SaveOnANewAccountMakesTheFolders)
         << "a new file gets the usual permissions";
 }
 
+TEST(OptionsFile, SaveRemovesWhatKilledSavesLeftBehind)
+{
+    TempFolder folder;
+    const fs::path path = folder.write("Kinetrope.cfg", "ancien contenu");
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct {
+        const char *name;
+        bool old;
+        bool stays;
+    } cases[] = {
+        {".Kinetrope.cfg.1f3a9c.tmp", true, false},   // left by a killed save
+        {".Kinetrope.cfg.77b0e2d41.tmp", false, true}, // another save may be writing it
+        {".Kinetrope.cfg.notanumber.tmp", true, true}, // not one of ours
+        {".autre.cfg.1f3a9c.tmp", true, true},         // another file's
+        {"Kinetrope.cfg.1f3a9c.tmp", true, true},      // no leading dot
+    };
+    for (const auto &c : cases) {
+        folder.write(c.name, "reste");
+        if (c.old) fs::last_write_time(folder.path() / c.name, anHourAgo);
+    }
+    ASSERT_FALSE(saveOptions(path, defaultOptions()));
+    EXPECT_EQ(TempFolder::readFile(path), defaultFile);
+    for (const auto &c : cases)
+        EXPECT_EQ(fs::exists(folder.path() / c.name), c.stays) << c.name;
+}
+
 TEST(OptionsFile, SaveThroughALinkWritesWhatItLeadsTo)
 {
     const struct {

@@ -191,7 +191,8 @@ def player_file(k, count, what, name):
         run([k.saves, what, path, "1"], folder)
 
     duration, total = k.measure([k.saves, what, path, "2"], folder, prepare)
-    stats = dict(kills=0, timed=0, at_write=0, during_writes=0, old=0, new=0, bad=0, temporary_left=0)
+    stats = dict(kills=0, timed=0, at_write=0, during_writes=0, old=0, new=0, bad=0, temporary_after_kill=0,
+                 temporary_left=0)
     current = 1
     prepare()
     for i in range(count):
@@ -213,10 +214,21 @@ def player_file(k, count, what, name):
         else:
             stats["bad"] += 1
             print(f"{what}: kill {i}: the file is neither version {current} nor {wanted}: {found}")
-        # A killed save leaves its temporary file; the next save is not troubled by it.
-        for left in os.listdir(folder):
-            if left != name:
-                stats["temporary_left"] += 1
+        # A killed save may leave its temporary file. Made old, it is
+        # removed by the next save, which it does not trouble.
+        leftovers = [left for left in os.listdir(folder) if left != name]
+        stats["temporary_after_kill"] += len(leftovers)
+        if leftovers:
+            an_hour_ago = time.time() - 3600
+            for left in leftovers:
+                os.utime(os.path.join(folder, left), (an_hour_ago, an_hour_ago))
+            rc = run([k.saves, what, path, str(current)], folder)[0]
+            remaining = [left for left in os.listdir(folder) if left != name]
+            if rc != 0 or version() != str(current):
+                stats["bad"] += 1
+                print(f"{what}: kill {i}: the save after it failed")
+            stats["temporary_left"] += len(remaining)
+            for left in remaining:
                 os.remove(os.path.join(folder, left))
     return stats, duration, total
 
@@ -238,7 +250,7 @@ def main():
             stats, duration, total = job()
             print(f"{target}: normal run {duration * 1000:.0f} ms, {total} counted calls; " +
                   ", ".join(f"{key.replace('_', ' ')} {value}" for key, value in stats.items()), flush=True)
-            failed = failed or any(stats.get(key, 0) for key in ("lost", "half", "later_failed", "bad"))
+            failed = failed or any(stats.get(key, 0) for key in ("lost", "half", "later_failed", "bad", "temporary_left"))
     finally:
         shutil.rmtree(k.scratch, ignore_errors=True)
     print("RESULT: " + ("FAILED" if failed else "persons lost 0, half records 0, damaged files 0"))

@@ -38,6 +38,37 @@ std::filesystem::path temporaryBeside(const std::filesystem::path &path)
     return path.parent_path() / name;
 }
 
+// A temporary file that a save killed before its rename left beside the
+// file: the file's name between a dot and a hexadecimal number with ".tmp".
+bool isTemporaryOf(const std::string &candidate, const std::string &fileName)
+{
+    const std::string head = "." + fileName + ".";
+    if (candidate.size() <= head.size() + 4 || !candidate.starts_with(head) || !candidate.ends_with(".tmp"))
+        return false;
+    const std::string_view number(candidate.data() + head.size(), candidate.size() - head.size() - 4);
+    return std::all_of(number.begin(), number.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes the temporary files of earlier saves of this file that a killed
+// program left behind. Only those untouched for ten minutes go: a save of
+// another process may be writing a younger one right now.
+void removeStaleTemporaries(const std::filesystem::path &target)
+{
+    const std::string fileName = target.filename().string();
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return;
+    const auto oldest = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const auto &entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryOf(name, fileName) || !entry.is_regular_file(error)) continue;
+        const auto written = entry.last_write_time(error);
+        if (!error && written < oldest) std::filesystem::remove(entry.path(), error);
+    }
+}
+
 struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
@@ -241,6 +272,7 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path &path
         return frenchReason(error);
     }
     syncFolder(folder);
+    removeStaleTemporaries(target);
     for (const auto &madeFolder : made)
         syncFolder(madeFolder.parent_path());
     return std::nullopt;

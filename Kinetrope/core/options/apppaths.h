@@ -58,6 +58,8 @@ enum class MissingFolders {
 // links stay. An existing file keeps its permission bits; a new one gets the
 // usual ones. Returns the French reason on failure; then the file is as it
 // was, and neither the temporary file nor a folder made for it is left.
+// After a save, the temporary files that earlier saves killed before their
+// rename left beside the file are removed once ten minutes old.
 std::optional<std::string> writeFileAtomically(const std::filesystem::path &path, std::string_view bytes,
                                                MissingFolders missingFolders = MissingFolders::Refuse);
 
