@@ -15,10 +15,11 @@ with no fault met. After each run:
   - no temporary file is left, and a following normal run works.
 
 Usage: faults.py --build BUILD_DIR --shim LIBFAULTSHIM [--preload-first LIB]
-                 [--only NAME] [--quick]
+                 [--only NAME] [--quick] [--kind enospc|eio|short]
 --preload-first names a library that must come first in LD_PRELOAD (the
 address sanitizer's runtime, for a sanitized build). --quick walks only
 some of the writes of the long saves (the tarot images, the quiz's data folder).
+--kind limits the walk to some kinds of fault (all three by default).
 """
 import argparse
 import os
@@ -76,6 +77,7 @@ class Harness:
         self.shim = os.path.abspath(args.shim)
         self.preload_first = args.preload_first
         self.quick = args.quick
+        self.kinds = args.kind or KINDS
         self.augurelle = os.path.join(self.build, "Augurelle", "augurelle")
         self.person_tool = os.path.join(self.build, "Augurelle", "tests", "augurelle_fault_person")
         self.saves_tool = os.path.join(self.build, "Kinetrope", "tests", "kinetrope_fault_saves")
@@ -98,7 +100,7 @@ class Harness:
 
     def walk(self, target):
         """Runs target's save with FAULT_AT = 1, 2, ... for each kind."""
-        for kind in KINDS:
+        for kind in self.kinds:
             report = os.path.join(self.scratch, "count")
             folder = self.fresh("clean")
             target.prepare(folder)
@@ -394,6 +396,7 @@ def main():
     parser.add_argument("--preload-first")
     parser.add_argument("--only", action="append")
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--kind", action="append", choices=KINDS)
     args = parser.parse_args()
     h = Harness(args)
     makers = {
