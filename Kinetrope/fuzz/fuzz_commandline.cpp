@@ -109,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!one) continue;
         checkPath(*one);
         const bool relative = !argument.starts_with('/') && !argument.starts_with('"') &&
-                              !argument.starts_with(' ') && !argument.starts_with('\t') && !hasScheme(argument) &&
-                              !argument.starts_with('\\');
+                              !argument.starts_with(' ') && !argument.starts_with('\t') &&
+                              !hasScheme(argument) && !argument.starts_with('\\');
         if (relative && !one->path.starts_with(folder() + "/")) __builtin_trap();
     }
     if (const auto whole = ParseCommandLine(bytes, folder())) checkPath(*whole);
