@@ -2,7 +2,9 @@
 // the arguments, taken as the player takes them (the arguments joined by
 // the record separator, then split again without the empty ones) from a
 // folder of the fuzzer's own that holds media, a list, a folder and a name
-// with blanks. The whole line joined by blanks is also read as one path.
+// with blanks. The whole line joined by blanks is also read as one path,
+// and, when the first argument is an absolute folder, the others are read
+// as a later start hands them over from that folder.
 //
 // Checks: every path the player gets is absolute (or a stream address),
 // holds no control character, is a list exactly when its name says so; a
@@ -114,5 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (relative && !one->path.starts_with(folder() + "/")) __builtin_trap();
     }
     if (const auto whole = ParseCommandLine(bytes, folder())) checkPath(*whole);
+
+    // A later start hands its own current folder over with its arguments:
+    // any absolute folder, existing or not.
+    if (arguments.size() >= 2 && arguments.front().starts_with('/')) {
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        for (const CommandLinePath &path : CommandLinePaths(rest, arguments.front()))
+            checkPath(path);
+    }
     return 0;
 }
