@@ -61,9 +61,16 @@ bool hasScheme(std::string_view path)
     return colon != std::string_view::npos && colon > 0;
 }
 
-void checkPath(const CommandLinePath &path)
+// `folder`: the current folder the path may have been joined to, which
+// may hold any character a folder's name can.
+void checkPath(const CommandLinePath &path, std::string_view folder)
 {
-    if (path.path.empty() || hasControlChar(path.path)) __builtin_trap();
+    while (folder.ends_with('/'))
+        folder.remove_suffix(1);
+    std::string_view own = path.path;
+    if (own.starts_with(folder) && own.size() > folder.size() && own[folder.size()] == '/')
+        own.remove_prefix(folder.size() + 1);
+    if (path.path.empty() || hasControlChar(own)) __builtin_trap();
     if (!path.path.starts_with('/') && !hasScheme(path.path)) __builtin_trap();
     if (path.isPlayList != (playListFormat(path.path) != PlayListFormat::None)) __builtin_trap();
 }
@@ -98,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (arguments.empty() && !paths.empty()) __builtin_trap();
     if (paths.size() > std::max<std::size_t>(arguments.size(), 1)) __builtin_trap();
     for (const CommandLinePath &path : paths) {
-        checkPath(path);
+        checkPath(path, folder());
         if (paths.size() > 1) {
             std::error_code ec;
             if (!fs::exists(path.path, ec) && path.path.find("://") == std::string::npos) __builtin_trap();
@@ -109,20 +116,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const std::string &argument : arguments) {
         const auto one = ParseCommandLine(argument, folder());
         if (!one) continue;
-        checkPath(*one);
+        checkPath(*one, folder());
         const bool relative = !argument.starts_with('/') && !argument.starts_with('"') &&
                               !argument.starts_with(' ') && !argument.starts_with('\t') &&
                               !hasScheme(argument) && !argument.starts_with('\\');
         if (relative && !one->path.starts_with(folder() + "/")) __builtin_trap();
     }
-    if (const auto whole = ParseCommandLine(bytes, folder())) checkPath(*whole);
+    if (const auto whole = ParseCommandLine(bytes, folder())) checkPath(*whole, folder());
 
     // A later start hands its own current folder over with its arguments:
     // any absolute folder, existing or not.
     if (arguments.size() >= 2 && arguments.front().starts_with('/')) {
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         for (const CommandLinePath &path : CommandLinePaths(rest, arguments.front()))
-            checkPath(path);
+            checkPath(path, arguments.front());
     }
     return 0;
 }
