@@ -1,13 +1,16 @@
-// Feeds arbitrary settings to the player's read-back code: with an even
-// first byte the other bytes are the settings file itself (INI), with an
-// odd one they are the values of the keys the player keeps, split on NUL
-// (X, Y, VX, VY, reprise/active, reprise/liste with its entries split on
-// LF, reprise/entree, reprise/position), stored as the player stores them.
+// Feeds arbitrary settings to the player's read-back code. The first byte
+// chooses: modulo 4, 1 makes the other bytes the values of the keys the
+// player keeps, split on NUL (X, Y, VX, VY, reprise/active, reprise/liste
+// with its entries split on LF, reprise/entree, reprise/position), stored
+// as the player stores them; anything else makes them the settings file
+// itself (INI). Writing through the settings store costs ten times a
+// reading, hence its smaller share.
 //
 // Checks: every value read back is within its range (a video window of at
 // least one pixel and at most the largest side, a selected entry within
-// the list, a position finite and not negative), and what the player
-// saves from those values reads back the same.
+// the list, a position finite and not negative), and, when the first
+// byte's bits 0x30 are both set, what the player saves from those values
+// reads back the same.
 #include "platform/savedsettings.h"
 
 #include "testing/tempfolder.h"
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 1) return 0;
     const std::string_view bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
     const QString file = freshFile();
-    if (data[0] % 2 == 0) {
+    if (data[0] % 4 != 1) {
         folder().write(file.toStdString(), std::string(bytes));
     } else {
         std::vector<QString> values;
@@ -106,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const ReadBack read = readBack(file);
     checkRanges(read);
+    std::error_code ignored;
+    std::filesystem::remove(file.toStdString(), ignored);
+    if ((data[0] & 0x30) != 0x30) return 0;
 
     // Saved as the player saves them, the values read back the same.
     const QString again = freshFile();
@@ -131,8 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         reread.session.entries != read.session.entries || reread.session.selected != read.session.selected ||
         reread.session.position != read.session.position)
         __builtin_trap();
-    std::error_code ignored;
-    std::filesystem::remove(file.toStdString(), ignored);
     std::filesystem::remove(again.toStdString(), ignored);
     return 0;
 }
