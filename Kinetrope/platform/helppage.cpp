@@ -30,10 +30,14 @@ QString decodeBytes(const QByteArray &bytes)
         QStringDecoder windows("windows-1252", QStringConverter::Flag::Stateless);
         return windows.isValid() ? QString(windows(bytes)) : QString::fromLatin1(bytes);
     }
-    const QStringDecoder found = QStringDecoder::decoderForHtml(bytes);
+    QStringDecoder found = QStringDecoder::decoderForHtml(bytes);
     if (!found.isValid()) return QString::fromUtf8(bytes);
-    QStringDecoder declared(found.name(), QStringConverter::Flag::Stateless);
-    return declared.isValid() ? QString(declared(bytes)) : QString::fromUtf8(bytes);
+    // Some of the system's encodings have no name to open them again by:
+    // those decode as they were found.
+    const char *name = found.name();
+    if (!name) return QString(found(bytes));
+    QStringDecoder declared(name, QStringConverter::Flag::Stateless);
+    return declared.isValid() ? QString(declared(bytes)) : QString(found(bytes));
 }
 
 } // namespace

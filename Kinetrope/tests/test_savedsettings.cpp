@@ -80,4 +80,7 @@ TEST(HelpPage, DamagedOrCutPagesKeepEveryCharacter)
         SCOPED_TRACE(c.bytes.toHex().toStdString());
         EXPECT_EQ(decodeHelpPage(c.bytes), c.text);
     }
+    // A charset the system knows, but without a name to open it again by,
+    // once stopped the viewer.
+    EXPECT_TRUE(decodeHelpPage(QByteArray("metA charset=\x01lmbcs6\x9f\"")).isValidUtf16());
 }
