@@ -3,6 +3,7 @@
 #include "options/apppaths.h"
 #include "platform/commondialog.h"
 #include "platform/engine/mp.h"
+#include "platform/savedsettings.h"
 #include "playlist/entries.h"
 #include "playlist/playlistfile.h"
 #include "transport/transport.h"
@@ -40,15 +41,6 @@ QPoint onSomeScreen(QPoint place, QSize size)
     const QRect area = primary->availableGeometry();
     return {std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - size.width())),
             std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - size.height()))};
-}
-
-// A settings value that is a whole decimal number.
-std::optional<int> settingNumber(const QSettings &settings, const QString &key)
-{
-    bool ok = false;
-    const int value = settings.value(key).toString().trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -235,16 +227,13 @@ QString Player::helpFile() const
 void Player::start(const QString &commandLine, const QString &currentFolder)
 {
     FrmMain &main = mainWindow();
-    m_settings.beginGroup(QStringLiteral("config"));
-    const auto x = settingNumber(m_settings, QStringLiteral("X"));
-    const auto y = settingNumber(m_settings, QStringLiteral("Y"));
-    m_settings.endGroup();
+    const SavedPlaces saved = readSavedPlaces(m_settings);
+    const auto x = saved.x;
+    const auto y = saved.y;
     // Reading the video window's size loads it, while the options are all 0.
     FrmMovie &video = movie();
-    m_settings.beginGroup(QStringLiteral("config2"));
-    m_videoWidth = settingNumber(m_settings, QStringLiteral("VX")).value_or(pixelsToTwips(video.width()));
-    m_videoHeight = settingNumber(m_settings, QStringLiteral("VY")).value_or(pixelsToTwips(video.height()));
-    m_settings.endGroup();
+    m_videoWidth = saved.videoWidth.value_or(pixelsToTwips(video.width()));
+    m_videoHeight = saved.videoHeight.value_or(pixelsToTwips(video.height()));
     main.move(onSomeScreen(QPoint(x ? twips(*x) : main.x(), y ? twips(*y) : main.y()), main.size()));
     if (m_videoWidth > 0 && m_videoHeight > 0) video.resize(twips(m_videoWidth), twips(m_videoHeight));
 

@@ -4,6 +4,7 @@
 #include "player.h"
 
 #include "platform/engine/mp.h"
+#include "platform/savedsettings.h"
 #include "playlist/entries.h"
 #include "settingssave.h"
 #include "ui/frmconf.h"
@@ -29,10 +30,7 @@ const QString kPosition = QStringLiteral("position");
 
 bool Player::resumeAtStart() const
 {
-    m_settings.beginGroup(kGroup);
-    const bool on = m_settings.value(kEnabled, false).toBool();
-    m_settings.endGroup();
-    return on;
+    return readResumeAtStart(m_settings);
 }
 
 void Player::setResumeAtStart(bool resume)
@@ -81,16 +79,12 @@ void Player::writeSettings(bool onScreen)
 
 bool Player::restoreSession()
 {
-    m_settings.beginGroup(kGroup);
-    const QStringList entries = m_settings.value(kEntries).toStringList();
-    const int selected = m_settings.value(kSelected, 0).toInt();
-    const double position = std::max(m_settings.value(kPosition, 0.0).toDouble(), 0.0);
-    m_settings.endGroup();
-    if (entries.isEmpty()) return false;
+    const SavedSession saved = readSavedSession(m_settings);
+    if (saved.entries.isEmpty()) return false;
     FrmPlayList &list = playList();
-    for (const QString &entry : entries)
+    for (const QString &entry : saved.entries)
         list.appendEntry(entry);
-    list.select(std::clamp(selected, 0, static_cast<int>(entries.size()) - 1));
+    list.select(saved.selected);
     m_currentFile = list.selectedText();
     mainWindow().setCaption(m_currentFile);
     const kinetrope::PlayEntryVerdict verdict = kinetrope::checkPlayEntry(m_currentFile.toStdString());
@@ -98,7 +92,7 @@ bool Player::restoreSession()
         // Paused where it was: "Lecture" goes on from there.
         ShowVideoWindow(m_currentFile);
         m_playedTarget = QString::fromStdString(verdict.target);
-        movie().player().openPausedAt(m_playedTarget, position);
+        movie().player().openPausedAt(m_playedTarget, saved.position);
     }
     emit controlsChanged();
     return true;

@@ -1,6 +1,7 @@
 // enigmo2: a quiz over questionnaire files. Without arguments it opens the
 // quiz window in the working folder; "--check" serves authors of
 // questionnaires from the command line.
+#include "core/commandline.h"
 #include "core/quizengine.h"
 #include "core/random.h"
 #include "desktop/personalfolder.h"
@@ -19,6 +20,8 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,40 +71,38 @@ int main(int argc, char **argv)
         !desktop::enterPersonalFolder("enigmo2", std::cerr))
         return 1;
 
-    QStringList checked;
-    bool check = false;
-    for (int i = 1; i < argc; ++i) {
-        const char *arg = argv[i];
-        if (check) {
-            checked << QString::fromLocal8Bit(arg);
-        } else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
-            QTextStream out(stdout);
-            printUsage(out);
-            return 0;
-        } else if (!std::strcmp(arg, "--version")) {
-            QTextStream(stdout) << "enigmo2 " << kVersion << '\n';
-            return 0;
-        } else if (!std::strcmp(arg, "--check")) {
-            check = true;
-        } else if (arg[0] == '-' && arg[1] == '-') {
-            QTextStream err(stderr);
-            err << "enigmo2 : option inconnue « " << QString::fromLocal8Bit(arg) << " »\n";
-            printUsage(err);
-            return 2;
-        }
-        // Anything else is left to Qt (for example -platform).
+    const enigmo::CommandLineChoice choice =
+        enigmo::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (choice.action) {
+    case enigmo::CommandLineChoice::Action::Help: {
+        QTextStream out(stdout);
+        printUsage(out);
+        return 0;
     }
-
-    if (check) {
-        if (checked.isEmpty()) {
-            QTextStream(stderr) << "enigmo2 : --check attend au moins un fichier à vérifier\n";
-            return 2;
-        }
+    case enigmo::CommandLineChoice::Action::Version:
+        QTextStream(stdout) << "enigmo2 " << kVersion << '\n';
+        return 0;
+    case enigmo::CommandLineChoice::Action::UnknownOption: {
+        QTextStream err(stderr);
+        err << "enigmo2 : option inconnue « " << QString::fromLocal8Bit(choice.unknownOption) << " »\n";
+        printUsage(err);
+        return 2;
+    }
+    case enigmo::CommandLineChoice::Action::CheckWithoutFile:
+        QTextStream(stderr) << "enigmo2 : --check attend au moins un fichier à vérifier\n";
+        return 2;
+    case enigmo::CommandLineChoice::Action::Check: {
+        QStringList checked;
+        for (const std::string &file : choice.files)
+            checked << QString::fromLocal8Bit(file);
         // Pictures are decoded without any display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         QTextStream out(stdout);
         return runCheck(checked, out);
+    }
+    case enigmo::CommandLineChoice::Action::Play:
+        break;
     }
 
     QApplication app(argc, argv);

@@ -376,6 +376,32 @@ TEST(Ephemeris, ShortOrDamagedPlanetFileNamesThePlanet)
     EXPECT_NE(error->find("abîmé (planète 3)"), std::string::npos) << *error;
 }
 
+TEST(Ephemeris, OrbitTooSmallToBeABodysIsDamaged)
+{
+    // A semi-major axis a hair above zero once passed and left Pluto's
+    // declination no number at all.
+    const ShippedFiles shipped = shippedFiles();
+    const std::string sun = shipped.sun->read(0, kSunRecordSize);
+    const std::string planets = shipped.planets->read(0, 8 * kPlanetRecordSize);
+    for (const double axis : {0.0, 2.33e-317, 1e-9, 0.005}) {
+        PlanetRecord pluto = decodePlanetRecord(std::string_view(planets).substr(7 * 81, 81));
+        pluto.E5 = axis;
+        std::string damaged = planets;
+        damaged.replace(7 * 81, 81, encodePlanetRecord(pluto));
+        MemoryStore sunFile(sun), planetFile(damaged);
+        const ChartResult chart = ComputeChart(person(kMarie), "Placidus", {&sunFile, &planetFile});
+        ASSERT_FALSE(chart.ok()) << axis;
+        EXPECT_NE(chart.error.find("« Planet.pdb » est abîmé (planète 8)"), std::string::npos) << chart.error;
+
+        SunRecord record = decodeSunRecord(sun);
+        record.E5 = axis;
+        MemoryStore damagedSun(encodeSunRecord(record)), wholePlanets(planets);
+        EXPECT_NE(CheckEphemeris({&damagedSun, &wholePlanets}).value_or("").find("« Soleil.pdb » est abîmé"),
+                  std::string::npos)
+            << axis;
+    }
+}
+
 TEST(Chart, BodiesAreThoseOfTheFilesReadBodyByBody)
 {
     // The chart reads the files once; each body computed on its own, reading

@@ -1,12 +1,13 @@
 #include "platform/helpviewer.h"
 
+#include "platform/helppage.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -15,22 +16,6 @@ namespace {
 QString defaultTitle()
 {
     return QStringLiteral("Aide de Kinetrope");
-}
-
-// The byte-order mark or the charset the page declares; without either,
-// UTF-8, or Windows-1252 when the bytes are not UTF-8 (pages written on
-// Windows seldom declare theirs).
-QString decodeHtml(const QByteArray &bytes)
-{
-    if (QStringConverter::encodingForHtml(bytes) == QStringConverter::Utf8) {
-        QStringDecoder utf8(QStringConverter::Utf8);
-        const QString text = utf8(bytes);
-        if (!utf8.hasError()) return text;
-        QStringDecoder windows("windows-1252");
-        return windows.isValid() ? QString(windows(bytes)) : QString::fromLatin1(bytes);
-    }
-    QStringDecoder declared = QStringDecoder::decoderForHtml(bytes);
-    return declared.isValid() ? QString(declared(bytes)) : QString::fromUtf8(bytes);
 }
 
 QString missingPage(const QString &path)
@@ -75,7 +60,7 @@ class HelpBrowser final : public QTextBrowser {
                               QStringLiteral("La page «\u00A0%1\u00A0» est trop volumineuse pour être "
                                              "affichée (plus de 8\u00A0Mo).")
                                   .arg(name.toLocalFile()));
-        const QString page = decodeHtml(file.readAll());
+        const QString page = decodeHelpPage(file.readAll());
         if (page.trimmed().isEmpty())
             return pageSaying(QStringLiteral("Page vide"),
                               QStringLiteral("La page «\u00A0%1\u00A0» est vide.").arg(name.toLocalFile()));

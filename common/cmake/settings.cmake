@@ -44,6 +44,9 @@ endif()
 
 if(WITH_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg PrintSupport Network Test)
+elseif(BUILD_FUZZERS)
+  # The readers of Qt's settings and of the help pages need only Qt Core.
+  find_package(Qt6 REQUIRED COMPONENTS Core)
 endif()
 
 if(BUILD_TESTING)

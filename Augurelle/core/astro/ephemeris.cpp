@@ -59,9 +59,14 @@ bool usable(std::initializer_list<double> numbers)
     return true;
 }
 
+// No body of the files comes anywhere near this close to the Sun (Mercury
+// keeps 0.39 AU): a smaller axis is a damaged number, and one small enough
+// would make the positions computed from it no numbers at all.
+constexpr double kSmallestSemiMajorAxis = 0.01; // AU
+
 bool usableOrbit(double semiMajorAxis, double eccentricity, std::int16_t iterations)
 {
-    return semiMajorAxis > 0 && eccentricity >= 0 && eccentricity < 1 && iterations >= 0 && iterations <= 1000;
+    return semiMajorAxis >= kSmallestSemiMajorAxis && eccentricity >= 0 && eccentricity < 1 && iterations >= 0 && iterations <= 1000;
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+// Feeds arbitrary arguments to the command-line modes: the bytes split on
+// NUL are the arguments, the first byte chooses the mode (--theme, --liste,
+// --ajouter, --numerologie, --biorythmes, --tarot, --textes, or the option
+// reader alone). Each mode runs on a folder of the fuzzer's own that holds
+// the example persons and the shipped ephemeris; images are drawn, never
+// written.
+//
+// Checks: the exit status is 0, 1 or 2; a refusal says why on the error
+// stream; with arguments in UTF-8 both streams are UTF-8; only --ajouter
+// writes to the person files, and it only appends: every stored person's
+// bytes stay as they were; the option reader keeps only the options it
+// knows and reads its own result back the same.
+#include "commands/commandline.h"
+#include "commands/numerologycommand.h"
+#include "commands/personcommands.h"
+#include "commands/tarotcommand.h"
+#include "commands/textescommand.h"
+#include "commands/themecommand.h"
+#include "encoding/encoding.h"
+#include "records/examplepersons.h"
+#include "records/personfiles.h"
+
+#include "testing/tempfolder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace augurelle;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fuzzer's folder with the example persons and the ephemeris, made at
+// the first input; it goes, with all it holds, when the run ends.
+struct Fixture : TempFolder {
+    Fixture() : TempFolder("augurelle-fuzz")
+    {
+        write("Soleil.pdb", readFile(fs::path(AUGURELLE_RESOURCES) / "Soleil.pdb"));
+        write("Planet.pdb", readFile(fs::path(AUGURELLE_RESOURCES) / "Planet.pdb"));
+        reset();
+        persons = read(kPersonFileName);
+        labels = read(kIndexFileName);
+    }
+    void reset() const
+    {
+        if (!WriteExamplePersons(path()).empty()) __builtin_trap();
+    }
+    std::string persons, labels;
+};
+
+const Fixture &fixture()
+{
+    static const Fixture folder;
+    return folder;
+}
+
+std::vector<std::string> splitArguments(std::string_view bytes)
+{
+    std::vector<std::string> arguments;
+    while (!bytes.empty() && arguments.size() < 32) {
+        const std::size_t end = std::min(bytes.find('\0'), bytes.size());
+        arguments.emplace_back(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    return arguments;
+}
+
+std::optional<std::string> drawNothing(const std::vector<DrawOp> &, const fs::path &, const std::string &)
+{
+    return std::nullopt;
+}
+
+// The option reader alone: what it keeps is only what it knows, and the
+// arguments made of its result read back the same.
+void checkOptionReader(const std::vector<std::string> &arguments)
+{
+    static const std::vector<std::string> valued = PersonOptionsAnd({"--personne", "--maisons", "--png"});
+    static const std::vector<std::string> flags = {"--json", "--donnees"};
+    std::ostringstream err;
+    const auto line = ParseCommandLine(arguments, valued, flags, err, "AIDE\n");
+    if (!line) {
+        if (err.str().empty() || !err.str().starts_with("augurelle : ")) __builtin_trap();
+        return;
+    }
+    if (!err.str().empty()) __builtin_trap();
+    std::vector<std::string> again;
+    for (const auto &[name, value] : line->values) {
+        if (std::find(valued.begin(), valued.end(), name) == valued.end()) __builtin_trap();
+        again.push_back(name);
+        again.push_back(value);
+    }
+    for (const std::string &flag : line->flags) {
+        if (std::find(flags.begin(), flags.end(), flag) == flags.end()) __builtin_trap();
+        again.push_back(flag);
+    }
+    if (line->help) again.push_back("-h");
+    const auto reread = ParseCommandLine(again, valued, flags, err, "AIDE\n");
+    if (!reread || reread->values != line->values || reread->flags != line->flags ||
+        reread->help != line->help)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1) return 0;
+    std::vector<std::string> arguments =
+        splitArguments(std::string_view(reinterpret_cast<const char *>(data) + 1, size - 1));
+    const Fixture &folder = fixture();
+    const int mode = data[0] % 8;
+    if (mode == 7) {
+        checkOptionReader(arguments);
+        return 0;
+    }
+
+    // Pictures of the cards go to a folder inside the fuzzer's own.
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--images" && !arguments[i + 1].empty())
+            arguments[i + 1] = (folder / "images").string();
+
+    bool utf8 = true;
+    for (const std::string &argument : arguments)
+        utf8 = utf8 && encoding::isValidUtf8(argument);
+
+    std::ostringstream out, err;
+    int status = -1;
+    switch (mode) {
+    case 0:
+        status = RunThemeCommand(arguments, out, err, folder.path(), {folder.path()}, ",", drawNothing);
+        break;
+    case 1:
+        status = RunListCommand(arguments, out, err, folder.path());
+        break;
+    case 2:
+        status = RunAddCommand(arguments, err, folder.path());
+        break;
+    case 3:
+        status = RunNumerologyCommand(arguments, out, err, folder.path());
+        break;
+    case 4:
+        status = RunBiorhythmCommand(arguments, out, err, folder.path(), drawNothing);
+        break;
+    case 5:
+        status = RunTarotCommand(arguments, out, err, [](int, const fs::path &) { return std::nullopt; });
+        break;
+    case 6:
+        // The listing of every text is long: only its refusals and help.
+        if (arguments.empty()) return 0;
+        status = RunTextesCommand(arguments, out, err);
+        break;
+    }
+
+    if (status < 0 || status > 2) __builtin_trap();
+    if (status != 0 && err.str().empty()) __builtin_trap();
+    if (utf8 && (!encoding::isValidUtf8(out.str()) || !encoding::isValidUtf8(err.str()))) __builtin_trap();
+
+    const std::string persons = folder.read(kPersonFileName);
+    if (mode == 2) {
+        // A stored person is never written over: the file only grows.
+        if (persons.compare(0, folder.persons.size(), folder.persons) != 0) __builtin_trap();
+        if (status == 0 && persons.size() != folder.persons.size() + kPersonRecordSize) __builtin_trap();
+        if (persons != folder.persons || folder.read(kIndexFileName) != folder.labels) folder.reset();
+    } else if (persons != folder.persons || folder.read(kIndexFileName) != folder.labels) {
+        __builtin_trap(); // a mode that only reads wrote to the files
+    }
+    return 0;
+}
