@@ -158,7 +158,8 @@ def persons(k, count):
             if extra not in attempted:
                 stats[half] += 1
                 print(f"persons: kill {i}: a listed person is not whole: {extra!r}")
-        if len(don) % PERSON != 0:
+        # Counted once, by the kill that cut it: later appends go after it.
+        if len(don) % PERSON != 0 and len(don_before) % PERSON == 0:
             stats[half] += 1
             print(f"persons: kill {i}: Augurel.don ends inside a record ({len(don)} bytes)")
         stats["whole" if line in listed else "absent"] += 1
