@@ -264,6 +264,11 @@ MprisService::MprisService(MediaControls &controls, QObject *parent) : QObject(p
 MprisService::~MprisService()
 {
     if (m_connectionName.isEmpty()) return;
+    // The bus connection watches this object's end through destroyed(), from
+    // its own thread: when the connection goes, that thread undoes the watch
+    // and looks at this object while it is being freed here. The object
+    // leaves the bus below, so the watch is dropped first, on this thread.
+    disconnect(this, &QObject::destroyed, nullptr, nullptr);
     // Released now rather than when the connection closes, so that the name
     // is free again as soon as the service is gone.
     QDBusConnection bus(m_connectionName);

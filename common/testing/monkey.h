@@ -40,18 +40,20 @@
 #include <set>
 #include <utility>
 
-// The sanitizers' hook exists only in a build linked with their runtime.
-#if defined(__has_feature)
+// The sanitizers' hook exists only in a build that has one (the header is
+// there in every build).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MONKEY_SANITIZED 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define MONKEY_SANITIZED 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MONKEY_SANITIZED 1
-#endif
-#if defined(MONKEY_SANITIZED) && __has_include(<sanitizer/common_interface_defs.h>)
+#if defined(MONKEY_SANITIZED) && defined(__has_include)
+#if __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
 #define MONKEY_HAS_SANITIZER_HOOK 1
+#endif
 #endif
 
 class Monkey : public QObject {
