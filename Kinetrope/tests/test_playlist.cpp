@@ -6,6 +6,7 @@
 #include "playlist/playlistfile.h"
 
 #include "testing/tempfolder.h"
+#include "testing/utf16bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -172,22 +173,6 @@ TEST(PlayListReading, EntriesResolved)
         {"a list without a folder keeps relative entries", "a.mp3\n", {"a.mp3"}, "liste.m3u"},
     });
 }
-
-namespace {
-
-// The UTF-16 bytes of a text, with the byte order mark of their order.
-std::string utf16(std::u16string_view text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-} // namespace
 
 TEST(PlayListReading, EmptyCutAndUtf16FilesOfEachFormat)
 {

@@ -1,6 +1,7 @@
 #include "core/questionnaire.h"
 
 #include "testing/tempfolder.h"
+#include "testing/utf16bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,6 @@
 using namespace enigmo;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-
-namespace {
-
-// The UTF-16 bytes of a text, with the byte order mark of their order.
-std::string utf16(std::u16string_view text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-} // namespace
 
 TEST(Questionnaire, ReadsGroupsOfThreeLines)
 {

@@ -321,48 +321,39 @@ ssize_t write(int fd, const void *bytes, size_t count)
     return REAL(write)(fd, bytes, count);
 }
 
-ssize_t pwrite(int fd, const void *bytes, size_t count, off_t offset)
+// pwrite and pwrite64, which differ only in their offset's type on some systems.
+static ssize_t positionedWrite(ssize_t (*real)(int, const void *, size_t, off64_t), const char *name, int fd,
+                               const void *bytes, size_t count, off64_t offset)
 {
-    resolve_pwrite();
-    if (!tracked(fd)) return REAL(pwrite)(fd, bytes, count, offset);
-    switch (decide(CALL_WRITE, "pwrite")) {
+    if (!tracked(fd)) return real(fd, bytes, count, offset);
+    switch (decide(CALL_WRITE, name)) {
     case FAIL:
         return -1;
     case DIE:
         die();
         return -1;
     case HALF:
-        return REAL(pwrite)(fd, bytes, half(count), offset);
+        return real(fd, bytes, half(count), offset);
     case HALF_THEN_DIE:
-        REAL(pwrite)(fd, bytes, half(count), offset);
+        real(fd, bytes, half(count), offset);
         die();
         return -1;
     case GO:
         break;
     }
-    return REAL(pwrite)(fd, bytes, count, offset);
+    return real(fd, bytes, count, offset);
+}
+
+ssize_t pwrite(int fd, const void *bytes, size_t count, off_t offset)
+{
+    resolve_pwrite();
+    return positionedWrite(REAL(pwrite), "pwrite", fd, bytes, count, offset);
 }
 
 ssize_t pwrite64(int fd, const void *bytes, size_t count, off64_t offset)
 {
     resolve_pwrite64();
-    if (!tracked(fd)) return REAL(pwrite64)(fd, bytes, count, offset);
-    switch (decide(CALL_WRITE, "pwrite64")) {
-    case FAIL:
-        return -1;
-    case DIE:
-        die();
-        return -1;
-    case HALF:
-        return REAL(pwrite64)(fd, bytes, half(count), offset);
-    case HALF_THEN_DIE:
-        REAL(pwrite64)(fd, bytes, half(count), offset);
-        die();
-        return -1;
-    case GO:
-        break;
-    }
-    return REAL(pwrite64)(fd, bytes, count, offset);
+    return positionedWrite(REAL(pwrite64), "pwrite64", fd, bytes, count, offset);
 }
 
 // The first half of the bytes of `iov`, as pieces of it.

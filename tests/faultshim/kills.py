@@ -119,6 +119,7 @@ def persons(k, count):
     stats = dict(kills=0, timed=0, at_write=0, during_writes=0, lost=0, half=0, whole=0, absent=0,
                  later_failed=0, torn_writes=0, cut_after_torn_write=0)
     attempted = set()
+    torn_names = set()  # the persons whose append was cut by a torn write
     reset()
     for i in range(count):
         if i % 25 == 0:
@@ -135,6 +136,8 @@ def persons(k, count):
         torn = not timed and (i // 2) % 2 == 1
         made = k.killed_run([k.augurelle, "--ajouter"] + person(name), folder, timed, duration, position, torn)
         stats["torn_writes"] += torn
+        if torn:
+            torn_names.add(name)
         # A write cut in two, which SIGKILL cannot do to these small writes
         # but a power cut can, counts apart.
         half = "cut_after_torn_write" if torn else "half"
@@ -156,7 +159,11 @@ def persons(k, count):
         # What is listed beyond is a whole person from an attempt.
         for extra in listed[len(listed_before):]:
             if extra not in attempted:
-                stats[half] += 1
+                # A record cut by an earlier torn write is listed once the
+                # next append gives it a label: counted with the torn writes.
+                fields = extra.split("\t")
+                from_torn = torn or (len(fields) > 1 and fields[1] in torn_names)
+                stats["cut_after_torn_write" if from_torn else "half"] += 1
                 print(f"persons: kill {i}: a listed person is not whole: {extra!r}")
         # Counted once, by the kill that cut it: later appends go after it.
         if len(don) % PERSON != 0 and len(don_before) % PERSON == 0:
