@@ -2,7 +2,8 @@
 // a folder of the fuzzer's own (the folder before it has none).
 //
 // Checks: the text shown is UTF-8, each line of the file ends in one LF
-// and no CR is left, and a file in UTF-8 keeps its characters.
+// and no CR is left, a file in UTF-8 keeps its characters, and only a file
+// of blanks is said to be empty.
 #include "core/questionnaire.h"
 #include "encoding/encoding.h"
 #include "text/lines.h"
@@ -24,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text = enigmo::afficheaide({empty.path(), folder.path()});
 
     if (!encoding::isValidUtf8(text)) __builtin_trap();
+    // A file with nothing to show is said so (it holds only blanks and line ends).
+    if (text == std::string("Le fichier d'aide « ") + enigmo::kHelpFileName + " » est vide.") {
+        std::string_view file = bytes;
+        if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
+        if (encoding::isValidUtf8(bytes) && file.find_first_not_of(" \t\r\n") != std::string_view::npos)
+            __builtin_trap();
+        return 0;
+    }
     if (text.find('\r') != std::string::npos) __builtin_trap();
     if (!text.empty() && text.back() != '\n') __builtin_trap();
     if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) != text::splitLines(text).size())
