@@ -24,14 +24,12 @@ some of the writes of the long saves (the tarot images, the quiz's data folder).
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-PERSON = 132
-LABEL = 12
+from faultcommon import CALLS, LABEL, PERSON, read, run
+
 KINDS = ["enospc", "eio", "short"]
-CALLS = "write,fsync,rename,close"
 
 BASE_PERSONS = [
     ["--nom", "Dupont", "--prenom", "Marie", "--lieu", "Paris", "--latitude", "48,52",
@@ -51,20 +49,6 @@ THEME = ["--nom", "Theme", "--prenom", "Anne", "--lieu", "Paris", "--latitude", 
 
 class Failure(Exception):
     pass
-
-
-def run(command, cwd, env=None):
-    result = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=120)
-    return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode(
-        "utf-8", "replace")
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def records(data, size):

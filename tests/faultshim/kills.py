@@ -30,9 +30,9 @@ import sys
 import tempfile
 import time
 
-PERSON = 132
-LABEL = 12
-CALLS = "write,fsync,rename,close"
+import faultcommon
+from faultcommon import CALLS, LABEL, PERSON
+
 BASE = [
     ["--nom", "Dupont", "--prenom", "Marie", "--lieu", "Paris", "--latitude", "48,52", "--longitude", "-2,20",
      "--date", "12/03/1950", "--heure", "14,30"],
@@ -43,22 +43,17 @@ BASE = [
 ]
 
 
+def run(command, cwd):
+    return faultcommon.run(command, cwd, timeout=60)
+
+
 def person(name):
     return ["--nom", name, "--prenom", "Zoé", "--lieu", "Tours", "--latitude", "47,23", "--longitude", "-0,41",
             "--date", "03/04/1985", "--heure", "12,30"]
 
 
 def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return b""
-
-
-def run(command, cwd):
-    r = subprocess.run(command, cwd=cwd, capture_output=True, timeout=60)
-    return r.returncode, r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
+    return faultcommon.read(path, missing=b"")
 
 
 class Killer:
