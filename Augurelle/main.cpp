@@ -7,6 +7,7 @@
 #include "commands/textescommand.h"
 #include "commands/themecommand.h"
 #include "desktop/personalfolder.h"
+#include "files/atomicfile.h"
 #include "platform/cardpictures.h"
 #include "platform/paintercanvas.h"
 #include "platform/personfileslock.h"
@@ -143,8 +144,9 @@ int main(int argc, char **argv)
                 buffer.open(QIODevice::WriteOnly);
                 if (!CardPicture(card).save(&buffer, "PNG"))
                     return "l'image « " + file.string() + " » n'a pas pu être dessinée";
-                if (const auto reason = saveFileWhole(QString::fromStdString(file.string()), bytes))
-                    return "l'image « " + file.string() + " » n'a pas pu être écrite : " + reason->toStdString();
+                if (const auto reason =
+                        files::writeFileAtomically(file, std::string_view(bytes.constData(), bytes.size())))
+                    return "l'image « " + file.string() + " » n'a pas pu être écrite : " + *reason;
                 return std::nullopt;
             };
         }

@@ -1,17 +1,15 @@
 #include "platform/paintercanvas.h"
 
+#include "files/atomicfile.h"
 #include "platform/textfit.h"
-#include "text/systemerror.h"
 #include "widgets/windowfont.h"
 
-#include <cerrno>
-
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTextLayout>
 
@@ -155,24 +153,6 @@ QString chartImageFormatOf(const QString &path)
     return {};
 }
 
-std::optional<QString> saveFileWhole(const QString &path, const QByteArray &bytes)
-{
-    const auto failed = [] { return QString::fromStdString(text::frenchReasonOfErrno()); };
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed();
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        file.cancelWriting();
-        errno = error;
-        return failed();
-    }
-    errno = 0;
-    if (!file.commit()) return failed();
-    return std::nullopt;
-}
-
 std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size, QColor background,
                                        const QString &path, const QString &format)
 {
@@ -228,7 +208,8 @@ std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops
     }
     buffer.close();
     if (!drawn) return QStringLiteral("Impossible de dessiner l'image « %1 ».").arg(path);
-    if (const auto reason = saveFileWhole(path, bytes))
-        return QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, *reason);
+    if (const auto reason = files::writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                                        std::string_view(bytes.constData(), bytes.size())))
+        return QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, QString::fromStdString(*reason));
     return std::nullopt;
 }

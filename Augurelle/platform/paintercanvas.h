@@ -4,7 +4,6 @@
 
 #include "chart/canvas.h"
 
-#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -64,11 +63,6 @@ class ImageCanvas final : public augurelle::Canvas {
 // "png", "svg" or "pdf" from the file's ending, in any case; empty for
 // any other ending.
 QString chartImageFormatOf(const QString &path);
-
-// Writes the bytes to `path` through a temporary file renamed over it, so
-// that the file is the old one or the new one, whole; on failure the reason
-// in French (« plus de place sur le disque »).
-std::optional<QString> saveFileWhole(const QString &path, const QByteArray &bytes);
 
 // Writes the drawing as a PNG, SVG or PDF file (`format` as above) at the
 // window's size; the French reason when it cannot be written. The file is

@@ -18,20 +18,20 @@ QString defaultTitle()
     return QStringLiteral("Aide de Kinetrope");
 }
 
-QString missingPage(const QString &path)
-{
-    return QStringLiteral("<html><head><title>Page introuvable</title></head><body>"
-                          "<p>La page «\u00A0%1\u00A0» est introuvable.</p></body></html>")
-        .arg(path.toHtmlEscaped());
-}
-
 // A page larger than this is not read: help pages weigh a few kilobytes.
 constexpr qint64 maxHelpPageBytes = 8 * 1024 * 1024;
 
+// A page of one paragraph, shown in place of one that cannot be.
 QString pageSaying(const QString &title, const QString &text)
 {
     return QStringLiteral("<html><head><title>%1</title></head><body><p>%2</p></body></html>")
         .arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+QString missingPage(const QString &path)
+{
+    return pageSaying(QStringLiteral("Page introuvable"),
+                      QStringLiteral("La page «\u00A0%1\u00A0» est introuvable.").arg(path));
 }
 
 bool samePath(const QString &a, const QString &b)
