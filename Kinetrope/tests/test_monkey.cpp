@@ -22,19 +22,6 @@
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Media and play lists, good and broken, in `folder`.
 QStringList writeMedia(const QString &folder)
 {
@@ -43,20 +30,21 @@ QStringList writeMedia(const QString &folder)
         !writeToneWav(at("mi.wav"), 0.3, 8000, 2, 0.3, 660) ||
         !writeColourBarsY4m(at("barres.y4m"), 8, 64, 48, 25))
         qFatal("cannot write the media");
-    const QByteArray wav = read(at("la.wav"));
-    write(at("coupé.wav"), wav.left(60));
-    write(at("vide.wav"), {});
-    write(at("texte.mp3"), "ceci n'est pas un son\n");
-    write(at("bonne.m3u"), "#EXTM3U\r\n#EXTINF:1,La\r\nla.wav\r\nmi.wav\r\nbarres.y4m\r\n");
-    write(at("accents.m3u8"), "#EXTM3U\n" + at("coupé.wav").toUtf8() + "\nmi.wav\n");
-    write(at("bonne.pls"),
-          "[playlist]\nFile1=la.wav\nTitle1=La\nFile2=mi.wav\nNumberOfEntries=2\nVersion=2\n");
-    write(at("absents.m3u"), "nulle-part.wav\r\n/dossier/absent/x.mp3\r\nhttp://exemple.invalid/flux\r\n");
-    write(at("elle-meme.m3u"), "elle-meme.m3u\r\nbonne.m3u\r\nla.wav\r\n");
-    write(at("binaire.m3u"), QByteArray("\x00\xFF\xFE\x01\x80\r\n", 7).repeated(40));
-    write(at("vide.pls"), {});
-    write(at("cassee.pls"), "[playlist]\nFile1=\nFile99999999999=la.wav\nNumberOfEntries=-3\n");
-    write(at("longue.m3u"), QByteArray(50000, 'a') + ".wav\r\n");
+    const QByteArray wav = readFixture(at("la.wav"));
+    writeFixture(at("coupé.wav"), wav.left(60));
+    writeFixture(at("vide.wav"), {});
+    writeFixture(at("texte.mp3"), "ceci n'est pas un son\n");
+    writeFixture(at("bonne.m3u"), "#EXTM3U\r\n#EXTINF:1,La\r\nla.wav\r\nmi.wav\r\nbarres.y4m\r\n");
+    writeFixture(at("accents.m3u8"), "#EXTM3U\n" + at("coupé.wav").toUtf8() + "\nmi.wav\n");
+    writeFixture(at("bonne.pls"),
+                 "[playlist]\nFile1=la.wav\nTitle1=La\nFile2=mi.wav\nNumberOfEntries=2\nVersion=2\n");
+    writeFixture(at("absents.m3u"),
+                 "nulle-part.wav\r\n/dossier/absent/x.mp3\r\nhttp://exemple.invalid/flux\r\n");
+    writeFixture(at("elle-meme.m3u"), "elle-meme.m3u\r\nbonne.m3u\r\nla.wav\r\n");
+    writeFixture(at("binaire.m3u"), QByteArray("\x00\xFF\xFE\x01\x80\r\n", 7).repeated(40));
+    writeFixture(at("vide.pls"), {});
+    writeFixture(at("cassee.pls"), "[playlist]\nFile1=\nFile99999999999=la.wav\nNumberOfEntries=-3\n");
+    writeFixture(at("longue.m3u"), QByteArray(50000, 'a') + ".wav\r\n");
     QStringList choices;
     for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
         choices << file.absoluteFilePath();
@@ -107,8 +95,8 @@ int main(int argc, char **argv)
     kinetrope::PlayerOptions options = kinetrope::defaultOptions();
     options.playCount = 2;
     options.loopList = 1;
-    write(place.app + QStringLiteral("/Kinetrope.cfg"),
-          QByteArray::fromStdString(kinetrope::formatOptions(options)));
+    writeFixture(place.app + QStringLiteral("/Kinetrope.cfg"),
+                 QByteArray::fromStdString(kinetrope::formatOptions(options)));
 
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<Player> player;

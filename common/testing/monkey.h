@@ -693,6 +693,21 @@ class MonkeyPrompts final : public Prompts {
     Monkey &m_monkey;
 };
 
+// The fixtures the monkeys choose among: a file written with these bytes
+// (a test that cannot write its fixtures stops), and read back.
+inline void writeFixture(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+inline QByteArray readFixture(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The bytes of every file under a folder, by path relative to it.
 class FileSnapshot {
   public:

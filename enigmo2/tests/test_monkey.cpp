@@ -35,13 +35,6 @@ void copyFolder(const QString &from, const QString &to)
         QFile::copy(file.absoluteFilePath(), to + QLatin1Char('/') + file.fileName());
 }
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
-}
-
 // Good questionnaires and pictures, then broken ones beside them.
 void writeFixtures(const QString &folder)
 {
@@ -51,19 +44,19 @@ void writeFixtures(const QString &folder)
     QFile good(QStringLiteral(ENIGMO_RESOURCES "/geographie.enq"));
     if (!good.open(QIODevice::ReadOnly)) qFatal("no sample questionnaire");
     const QByteArray bytes = good.readAll();
-    write(folder + QStringLiteral("/coupe.enq"), bytes.left(bytes.size() / 3 + 7));
-    write(folder + QStringLiteral("/vide.enq"), {});
-    write(folder + QStringLiteral("/binaire.enq"),
-          QByteArray("\x00\xFF\xFE\x01\x80\x81\r\n\x00", 9).repeated(50));
-    write(folder + QStringLiteral("/LONGUE LIGNE.ENQ"), QByteArray(70000, 'Q') + "\r\n");
+    writeFixture(folder + QStringLiteral("/coupe.enq"), bytes.left(bytes.size() / 3 + 7));
+    writeFixture(folder + QStringLiteral("/vide.enq"), {});
+    writeFixture(folder + QStringLiteral("/binaire.enq"),
+                 QByteArray("\x00\xFF\xFE\x01\x80\x81\r\n\x00", 9).repeated(50));
+    writeFixture(folder + QStringLiteral("/LONGUE LIGNE.ENQ"), QByteArray(70000, 'Q') + "\r\n");
     // Questions whose pictures are missing, empty or not pictures.
-    write(folder + QStringLiteral("/images-cassees.enq"),
-          bytes.left(bytes.indexOf("\n", bytes.size() / 2) + 1)
-              .replace(".svg", ".png")
-              .replace("images/", "absentes/"));
-    write(folder + QStringLiteral("/images/vide.png"), {});
-    write(folder + QStringLiteral("/images/faux.svg"), "<svg><g>");
-    write(folder + QStringLiteral("/images/coupe.png"), QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10));
+    writeFixture(folder + QStringLiteral("/images-cassees.enq"),
+                 bytes.left(bytes.indexOf("\n", bytes.size() / 2) + 1)
+                     .replace(".svg", ".png")
+                     .replace("images/", "absentes/"));
+    writeFixture(folder + QStringLiteral("/images/vide.png"), {});
+    writeFixture(folder + QStringLiteral("/images/faux.svg"), "<svg><g>");
+    writeFixture(folder + QStringLiteral("/images/coupe.png"), QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10));
 }
 
 } // namespace
