@@ -12,14 +12,23 @@ cmake_minimum_required(VERSION 3.25)
 
 set(section "## Entrées refusées ou survécues")
 
+# The lines of a text as a CMake list: the characters a list would take
+# apart (";", and the brackets) stand as <semicolon>, <open>, <close>.
+function(lines_of text out)
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  string(REPLACE "\n" ";" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # --- The tests ctest knows, with their command lines -----------------------
 execute_process(COMMAND ${CTEST} -N -V WORKING_DIRECTORY ${BUILD}
                 RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ctest -N -V in ${BUILD} failed:\n${errors}")
 endif()
-string(REPLACE ";" "<semicolon>" listing "${listing}")
-string(REPLACE "\n" ";" listing "${listing}")
+lines_of("${listing}" listing)
 set(command "")
 set(ctest_names "")
 set(whole_tests "")
@@ -74,8 +83,7 @@ function(program_cases kind program out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${program} cannot list its tests (status ${status})")
   endif()
-  string(REPLACE ";" "<semicolon>" text "${text}")
-  string(REPLACE "\n" ";" text "${text}")
+  lines_of("${text}" text)
   set(cases "")
   set(suite "")
   foreach(line IN LISTS text)
@@ -94,12 +102,8 @@ function(program_cases kind program out)
 endfunction()
 
 # --- The rows of the README's table ----------------------------------------
-# Split into lines with nothing in them that a CMake list would take apart.
 file(READ ${README} text)
-string(REPLACE ";" "<semicolon>" text "${text}")
-string(REPLACE "[" "<open>" text "${text}")
-string(REPLACE "]" "<close>" text "${text}")
-string(REPLACE "\n" ";" lines "${text}")
+lines_of("${text}" lines)
 set(inside FALSE)
 set(rows 0)
 set(problems "")
