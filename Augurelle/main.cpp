@@ -1,6 +1,7 @@
 // Augurelle: opens the title window in the working folder, which holds the
 // person files; a click on it opens the main window.
 #include "appshell.h"
+#include "commands/atlascommand.h"
 #include "commands/numerologycommand.h"
 #include "commands/personcommands.h"
 #include "commands/tarotcommand.h"
@@ -51,6 +52,8 @@ void printUsage(QTextStream &out)
            "--tarot --help)\n"
            "       augurelle --textes              tous les textes d'interprétation (voir augurelle "
            "--textes --help)\n"
+           "       augurelle --atlas NOM           un lieu : ses coordonnées, son fuseau (voir augurelle "
+           "--atlas --help)\n"
            "\n"
            "Ouvre Augurelle dans le dossier courant, qui garde les fiches des personnes\n"
            "(« Augurel.don » et « Augurel.ret », créées au besoin). Les éphémérides\n"
@@ -62,7 +65,9 @@ void printUsage(QTextStream &out)
            "                       créé au premier lancement avec les personnes d'exemple\n"
            "                       et les éphémérides ; se combine avec les autres options\n"
            "  --help               affiche cette aide\n"
-           "  --version            affiche la version\n";
+           "  --version            affiche la version\n"
+           "\n"
+           "Atlas des lieux : GeoNames (www.geonames.org), licence CC BY 3.0\n";
 }
 
 // Where the ephemeris files are looked for after the working folder:
@@ -111,6 +116,12 @@ int main(int argc, char **argv)
     if (argc > 1 && !std::strcmp(argv[1], "--liste")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return augurelle::RunListCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
+    }
+    if (argc > 1 && !std::strcmp(argv[1], "--atlas")) {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        std::string error;
+        const augurelle::Atlas *atlas = augurelle::BuiltInAtlas(error);
+        return augurelle::RunAtlasCommand(arguments, std::cout, std::cerr, atlas, error);
     }
     if (argc > 1 && !std::strcmp(argv[1], "--textes")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
