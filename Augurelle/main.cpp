@@ -1,6 +1,7 @@
 // Augurelle: opens the title window in the working folder, which holds the
 // person files; a click on it opens the main window.
 #include "appshell.h"
+#include "atlas/atlas.h"
 #include "commands/atlascommand.h"
 #include "commands/numerologycommand.h"
 #include "commands/personcommands.h"
@@ -12,6 +13,7 @@
 #include "platform/cardpictures.h"
 #include "platform/paintercanvas.h"
 #include "platform/personfileslock.h"
+#include "platform/zonerules.h"
 #include "widgets/prompts.h"
 #include "widgets/translations.h"
 
@@ -96,6 +98,14 @@ std::unique_ptr<QGuiApplication> offscreenPainting(char **argv)
     return std::make_unique<QGuiApplication>(noArguments, argv);
 }
 
+// A typed person's place is looked up in the built-in atlas, and a local
+// hour converted with the system's time-zone database.
+augurelle::BirthSources birthSources()
+{
+    static const QtZoneRules zones;
+    return {[](std::string &error) { return augurelle::BuiltInAtlas(error); }, &zones};
+}
+
 QString programFolder()
 {
     const std::filesystem::path folder = desktop::executableFolder();
@@ -141,7 +151,8 @@ int main(int argc, char **argv)
             std::cerr << "augurelle : " << why->toStdString() << '\n';
             return 1;
         }
-        return augurelle::RunAddCommand(arguments, std::cerr, std::filesystem::current_path());
+        return augurelle::RunAddCommand(arguments, std::cerr, std::filesystem::current_path(),
+                                        birthSources());
     }
     if (argc > 1 && !std::strcmp(argv[1], "--tarot")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
@@ -165,7 +176,8 @@ int main(int argc, char **argv)
     }
     if (argc > 1 && !std::strcmp(argv[1], "--numerologie")) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
-        return augurelle::RunNumerologyCommand(arguments, std::cout, std::cerr, std::filesystem::current_path());
+        return augurelle::RunNumerologyCommand(arguments, std::cout, std::cerr,
+                                               std::filesystem::current_path(), birthSources());
     }
     if (argc > 1 && (!std::strcmp(argv[1], "--theme") || !std::strcmp(argv[1], "--biorythmes"))) {
         const bool theme = !std::strcmp(argv[1], "--theme");
@@ -185,14 +197,14 @@ int main(int argc, char **argv)
             };
         }
         if (!theme)
-            return augurelle::RunBiorhythmCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(),
-                                                  writeImage);
+            return augurelle::RunBiorhythmCommand(
+                arguments, std::cout, std::cerr, std::filesystem::current_path(), writeImage, birthSources());
         std::vector<std::filesystem::path> folders;
         for (const QString &folder : ephemerisFolders(programFolder()))
             folders.emplace_back(folder.toStdString());
         const QString separator = QLocale::system().decimalPoint();
         return augurelle::RunThemeCommand(arguments, std::cout, std::cerr, std::filesystem::current_path(),
-                                          folders, separator.toStdString(), writeImage);
+                                          folders, separator.toStdString(), writeImage, birthSources());
     }
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {

@@ -1,16 +1,24 @@
 // The main window, the title window and the about box, offscreen, with the
 // prompts answered by the test.
 #include "appshell.h"
+#include "numerology/numerology.h"
+#include "numerology/numerologystudy.h"
 #include "platform/personfileslock.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
+#include "ui/birthtime.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/frmabout.h"
+#include "ui/placecompleter.h"
 #include "widgets/prompts.h"
 #include "windowtestkit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +93,8 @@ class WindowTests : public QObject {
         auto w = open(input, prompts);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Augurelle "));
-        QCOMPARE(w->size(), QSize(540, 406));
+        // Wider than the first design by the column of the local time.
+        QCOMPARE(w->size(), QSize(740, 406));
         QCOMPARE(child<QLabel>(w.get(), "Label1")->text(), QStringLiteral("A U G U R E L L E"));
         QVERIFY(child<QLabel>(w.get(), "Label1")->font().strikeOut());
         QCOMPARE(child<QLabel>(w.get(), "Label2")->text(),
@@ -232,6 +241,179 @@ class WindowTests : public QObject {
         QCOMPARE(input.day, 7.0f);
         QCOMPARE(input.month, 3.0f);
         QCOMPARE(fieldText(*w, 6), QStringLiteral("07/03/1950"));
+    }
+
+    void localTimeAndAtlasPlaceStoreWhatUniversalTimeTypedByHandStores()
+    {
+        // By hand: the place's coordinates, the Universal date and hour, the zone.
+        const QStringList byHand = {"Lefèbvre", "Jean-Christophe", "Saint-Étienne", "45,26",
+                                    "-4,24",    "14/07/1990",      "12,30"};
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        child<QPushButton>(w.get(), "Command1")->click();
+        // Set, not typed: QTest types only ASCII.
+        for (int i = 0; i < 7; ++i)
+            child<QLineEdit>(w.get(), QStringLiteral("Text%1").arg(i + 1).toLatin1().constData())
+                ->setText(byHand[i]);
+        child<QComboBox>(w.get(), "Combo1")->setEditText(QStringLiteral("Europe/Paris"));
+        prompts.answers = {QStringLiteral("O"), QStringLiteral("JC")};
+        child<QPushButton>(w.get(), "Command6")->click();
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('|')));
+        w.reset();
+        QByteArray expected[2];
+        for (int i = 0; i < 2; ++i) {
+            QFile file(folder() + (i == 0 ? "/Augurel.don" : "/Augurel.nom"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            expected[i] = file.readAll();
+        }
+        // The numbers a study counts from the names as typed.
+        const auto typedNumbers = NumerologyNumbers(NumerologyNamesOf(input), false, 14, 7, 1990);
+        reset();
+
+        // From a birth certificate: the town chosen in the atlas, the local date and hour.
+        auto v = open(input, prompts);
+        child<QPushButton>(v.get(), "Command1")->click();
+        for (int i : {1, 2, 3, 4, 6, 7})
+            child<QLineEdit>(v.get(), QStringLiteral("Text%1").arg(i).toLatin1().constData())->clear();
+        child<QLineEdit>(v.get(), "Text1")->setText(byHand[0]);
+        child<QLineEdit>(v.get(), "Text2")->setText(byHand[1]);
+        auto *place = child<QLineEdit>(v.get(), "Text3");
+        QTest::keyClicks(place, QStringLiteral("saint etienne"));
+        QAbstractItemView *proposals = v->placeCompleter()->completer()->popup();
+        QVERIFY(proposals->isVisible());
+        QCOMPARE(proposals->model()->index(0, 0).data().toString(),
+                 QStringLiteral("Saint-Étienne, FR — 45° 26′ N, 4° 24′ E"));
+        QTest::keyClick(proposals, Qt::Key_Down);
+        QTest::keyClick(proposals, Qt::Key_Return);
+        QCOMPARE(place->text(), QStringLiteral("Saint-Étienne"));
+        QCOMPARE(fieldText(*v, 4), QStringLiteral("45,26"));
+        QCOMPARE(fieldText(*v, 5), QStringLiteral("-4,24"));
+        QCOMPARE(child<QComboBox>(v.get(), "Combo1")->currentText(), QStringLiteral("Europe/Paris"));
+        QTest::keyClicks(child<QLineEdit>(v.get(), "Text8"), QStringLiteral("14/07/1990"));
+        QTest::keyClicks(child<QLineEdit>(v.get(), "Text9"), QStringLiteral("14,30"));
+        // The Universal fields receive the conversion, and the window says what it did.
+        QCOMPARE(fieldText(*v, 6), QStringLiteral("14/07/1990"));
+        QCOMPARE(fieldText(*v, 7), QStringLiteral("12,30"));
+        QCOMPARE(child<QLabel>(v.get(), "Label14")->text(),
+                 QStringLiteral("= 12,30 TU (UTC+2, heure d'été)"));
+        prompts.answers = {QStringLiteral("O"), QStringLiteral("JC")};
+        child<QPushButton>(v.get(), "Command6")->click();
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('|')));
+        for (int i = 0; i < 2; ++i) {
+            QFile file(folder() + (i == 0 ? "/Augurel.don" : "/Augurel.nom"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), expected[i]);
+        }
+
+        // The long first name is kept whole: the same numbers, typed or stored.
+        clickLine(*v, 0);
+        QCOMPARE(input.firstName, std::string("Jean-Christophe"));
+        const auto storedNumbers = NumerologyNumbers(NumerologyNamesOf(input), false, 14, 7, 1990);
+        QCOMPARE(storedNumbers.nameNumber, typedNumbers.nameNumber);
+        QCOMPARE(storedNumbers.personalityNumber, typedNumbers.personalityNumber);
+        QCOMPARE(storedNumbers.destinyNumber, typedNumbers.destinyNumber);
+        // Shown back with its local time.
+        QCOMPARE(fieldText(*v, 2), QStringLiteral("Jean-Christophe"));
+        QCOMPARE(child<QLineEdit>(v.get(), "Text8")->text(), QStringLiteral("14/07/1990"));
+        QCOMPARE(child<QLineEdit>(v.get(), "Text9")->text(), QStringLiteral("14,30"));
+        QVERIFY(!enabled(*v, "Command10"));
+    }
+
+    void localTimesTheClocksShowedTwiceAreAskedAndGapsRefused()
+    {
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        child<QPushButton>(w.get(), "Command1")->click();
+        typePerson(*w, {"Durand", "Paul", "Paris", "48,51", "-2,21", "", ""});
+        child<QComboBox>(w.get(), "Combo1")->setEditText(QStringLiteral("Europe/Paris"));
+        auto *localDate = child<QLineEdit>(w.get(), "Text8");
+        auto *localHour = child<QLineEdit>(w.get(), "Text9");
+        auto *note = child<QLabel>(w.get(), "Label14");
+
+        // 31 March 2024: the clocks went from 02,00 to 03,00.
+        QTest::keyClicks(localDate, QStringLiteral("31/03/2024"));
+        QTest::keyClicks(localHour, QStringLiteral("02,30"));
+        QVERIFY(note->text().contains(QStringLiteral("de 02,00 à 03,00")));
+        QCOMPARE(fieldText(*w, 7), QString());
+        child<QPushButton>(w.get(), "Command6")->click();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0],
+                 QStringLiteral(
+                     "Heure locale : L'heure locale 02,30 du 31/03/2024 n'existe pas à Europe/Paris : les "
+                     "horloges sont passées de 02,00 à 03,00 (de UTC+1, heure d'hiver, à UTC+2, heure "
+                     "d'été). Vérifiez l'heure de l'acte de naissance."));
+        QVERIFY(prompts.asked.isEmpty());
+        QVERIFY(!enabled(*w, "Command2"));
+
+        // 27 October 2024: 02,30 came twice; asked, the answer decides.
+        localDate->clear();
+        QTest::keyClicks(localDate, QStringLiteral("27/10/2024"));
+        const struct {
+            const char *answer;
+            float hour; // -1 when nothing was studied
+            const char *shown;
+        } answers[] = {{"", -1, ""}, {"x", -1, ""}, {"n", 1.30f, "1,3"}, {"O", 0.30f, "0,3"}};
+        for (const auto &a : answers) {
+            prompts.asked.clear();
+            prompts.messages.clear();
+            prompts.answers = {QString::fromUtf8(a.answer), QStringLiteral("N")};
+            child<QPushButton>(w.get(), "Command6")->click();
+            QVERIFY(prompts.asked.value(0).startsWith(QStringLiteral(
+                "L'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris : d'abord à "
+                "UTC+2, heure d'été, soit 00,30 TU, puis à UTC+1, heure d'hiver, soit 01,30 TU.")));
+            if (a.hour < 0) {
+                QCOMPARE(prompts.asked.size(), 1);
+                QCOMPARE(prompts.messages.size(), QString(a.answer).isEmpty() ? 0 : 1);
+                QVERIFY(!enabled(*w, "Command2"));
+                continue;
+            }
+            QCOMPARE(prompts.asked.size(), 2); // then the store question, answered N
+            QCOMPARE(input.birthTime, a.hour);
+            QCOMPARE(fieldText(*w, 7), QString::fromUtf8(a.shown));
+            // Shown back as typed: the local time of that instant.
+            QCOMPARE(localHour->text(), QStringLiteral("02,30"));
+            child<QPushButton>(w.get(), "Command7")->click();
+            child<QPushButton>(w.get(), "Command1")->click();
+        }
+
+        // Typing the Universal hour by hand: the local time no longer counts.
+        QTest::keyClicks(child<QLineEdit>(w.get(), "Text7"), QStringLiteral("5"));
+        QCOMPARE(localHour->text(), QString());
+        QCOMPARE(localDate->text(), QString());
+        QCOMPARE(note->text(), QString());
+    }
+
+    void numberFieldsRefuseTextThatIsNoNumber()
+    {
+        StudyInput input;
+        ScriptedPrompts prompts;
+        auto w = open(input, prompts);
+        child<QPushButton>(w.get(), "Command1")->click();
+        const struct {
+            int field;
+            const char *typed;
+            const char *message;
+        } cases[] = {
+            {3, "Paris", "Latitude : « Paris » n'est pas un nombre."},
+            {4, "est", "Longitude : « est » n'est pas un nombre."},
+            {6, "midi", "Heure : « midi » n'est pas une heure du jour."},
+            {3, "", "Latitude : tapez la latitude du lieu de naissance."},
+            {6, "", "Heure : tapez l'heure de naissance en temps universel."},
+        };
+        for (const auto &c : cases) {
+            QStringList typed = kPaul;
+            typed[c.field] = QString::fromUtf8(c.typed);
+            typePerson(*w, typed);
+            prompts.messages.clear();
+            child<QPushButton>(w.get(), "Command6")->click();
+            QCOMPARE(prompts.messages.size(), 1);
+            QVERIFY2(prompts.messages[0].startsWith(QString::fromUtf8(c.message)),
+                     qPrintable(prompts.messages[0]));
+            QVERIFY(prompts.asked.isEmpty());
+            QVERIFY(!enabled(*w, "Command2"));
+        }
     }
 
     void typingStateOffersNoStudyAndLeavesTheStudyInputAlone()
@@ -396,8 +578,9 @@ class WindowTests : public QObject {
         QCOMPARE(lines.size(), 7); // six lines and the end of the last
         QCOMPARE(QString::fromUtf8(lines[0]),
                  QStringLiteral("Hélène\tLefèvre\tHélène\tBesançon\t23/10/1982\t21,45\t47,15\t-6,02"));
+        // The label is kept in Windows-1252, the names whole.
         QCOMPARE(QString::fromUtf8(lines[5]).section(QLatin1Char('\t'), 0, 2),
-                 QStringLiteral("?or?e\tPetrovi?\t?or?e"));
+                 QStringLiteral("?or?e\tPetrović\tĐorđe"));
 
         // Each line given back to --ajouter in another folder: the same files, byte for byte.
         QTemporaryDir other;
@@ -409,7 +592,7 @@ class WindowTests : public QObject {
                           "--date", f[4], "--heure", f[5], "--latitude", f[6], "--longitude", f[7]}),
                      0);
         }
-        for (const char *name : {"Augurel.don", "Augurel.ret"}) {
+        for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
             QFile a(folder() + "/" + name), b(other.filePath(QLatin1String(name)));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(b.readAll(), a.readAll());
@@ -681,7 +864,15 @@ class WindowTests : public QObject {
         QCOMPARE(about->pos(), QPoint(156, 129));
         QCOMPARE(child<QLabel>(about, "lblTitle")->text(), QStringLiteral(" A U G U R E L L E"));
         QCOMPARE(child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1         Aout  2000 "));
-        QCOMPARE(child<QTextEdit>(about, "Text1")->toPlainText().split('\n').size(), 3);
+        // The credits, with the place atlas's (its data's licence asks for it).
+        const QStringList credits = child<QTextEdit>(about, "Text1")->toPlainText().split('\n');
+        QCOMPARE(credits.size(), 5);
+        QCOMPARE(credits.mid(3).join(' '),
+                 QStringLiteral("Atlas des lieux : données GeoNames (www.geonames.org), licence CC BY 3.0"));
+        // Every line whole and in sight: none wraps, none goes below the box.
+        const QTextEdit *box = child<QTextEdit>(about, "Text1");
+        QCOMPARE(box->document()->lineCount(), 5);
+        QVERIFY(box->document()->size().height() <= box->viewport()->height());
         QCOMPARE(child<QTextEdit>(about, "Text1")->alignment(), Qt::AlignCenter);
         QVERIFY(child<QTextEdit>(about, "Text1")->isReadOnly());
         QCOMPARE(child<QPushButton>(about, "cmdSysInfo")->text(), QStringLiteral("&Infos système..."));

@@ -30,11 +30,13 @@ std::string joined(const std::vector<std::string> &lines)
 
 TEST(Numerology, ReduceAndLetterValues)
 {
-    const std::pair<int, int> reductions[] = {{0, 0}, {9, 9}, {10, 1}, {19, 1}, {47, 2}, {99, 9}, {126, 9}, {-3, 0}};
+    const std::pair<int, int> reductions[] = {{0, 0},  {9, 9},  {10, 1},  {19, 1},
+                                              {47, 2}, {99, 9}, {126, 9}, {-3, 0}};
     for (const auto &[x, reduced] : reductions)
         EXPECT_EQ(Reduce(x), reduced) << x;
-    const std::pair<const char *, int> letters[] = {{"AJS", 1}, {"BKT", 2}, {"CLU", 3}, {"DMV", 4}, {"ENW", 5},
-                                                    {"FOX", 6}, {"GPY", 7}, {"HQZ", 8}, {"IR", 9}};
+    const std::pair<const char *, int> letters[] = {{"AJS", 1}, {"BKT", 2}, {"CLU", 3},
+                                                    {"DMV", 4}, {"ENW", 5}, {"FOX", 6},
+                                                    {"GPY", 7}, {"HQZ", 8}, {"IR", 9}};
     for (const auto &[group, value] : letters)
         for (const char *c = group; *c; ++c)
             EXPECT_EQ(LetterValue(*c), value) << *c;
@@ -51,26 +53,28 @@ TEST(Numerology, NameNumbers)
     // MARTIN: consonants M 4, R 9 -> 13 -> 4, T 2 -> 6, N 5 -> 11 -> 2;
     // vowels A 1, I 9 -> 10 -> 1; 2 + 1 = 3.
     const Case cases[] = {
-        {"MARTIN", {3, 1, 2}},
-        {"martin", {3, 1, 2}},
-        {"Martin", {3, 1, 2}},
-        {"JEAN", {3, 6, 6}},
-        {"DUPONT", {9, 9, 9}}, // U 3, O 6 -> 9; D 4, P 7 -> 2, N 5 -> 7, T 2 -> 9
-        {"A", {1, 1, 0}},
-        {"Z", {8, 0, 8}},
-        {"", {0, 0, 0}},
-        {" - ", {0, 0, 0}},
-        {"Y", {7, 7, 0}}, // Y is a vowel
+        {"MARTIN", {3, 1, 2}}, {"martin", {3, 1, 2}}, {"Martin", {3, 1, 2}},
+        {"JEAN", {3, 6, 6}},   {"DUPONT", {9, 9, 9}}, // U 3, O 6 -> 9; D 4, P 7 -> 2, N 5 -> 7, T 2 -> 9
+        {"A", {1, 1, 0}},      {"Z", {8, 0, 8}},      {"", {0, 0, 0}},
+        {" - ", {0, 0, 0}},    {"Y", {7, 7, 0}}, // Y is a vowel
     };
     for (const Case &c : cases)
         EXPECT_EQ(NameNumber(c.name), c.count) << c.name;
 
     // The same letters give the same number, whatever else the name holds.
     const std::pair<const char *, const char *> same[] = {
-        {"JEAN-PIERRE", "JEANPIERRE"}, {"Jean Pierre", "JEANPIERRE"}, {"ÉLODIE", "ELODIE"},
-        {"élodie", "ELODIE"},          {"François", "FRANCOIS"},      {"Œdipe", "OEDIPE"},
-        {"Lætitia", "LAETITIA"},       {"D'Arc", "DARC"},             {"Louis XIV 2", "LOUISXIV"},
-        {"Müller", "MULLER"},          {"Ÿves", "YVES"},              {"Strauß", "STRAUSS"},
+        {"JEAN-PIERRE", "JEANPIERRE"},
+        {"Jean Pierre", "JEANPIERRE"},
+        {"ÉLODIE", "ELODIE"},
+        {"élodie", "ELODIE"},
+        {"François", "FRANCOIS"},
+        {"Œdipe", "OEDIPE"},
+        {"Lætitia", "LAETITIA"},
+        {"D'Arc", "DARC"},
+        {"Louis XIV 2", "LOUISXIV"},
+        {"Müller", "MULLER"},
+        {"Ÿves", "YVES"},
+        {"Strauß", "STRAUSS"},
     };
     for (const auto &[name, plain] : same)
         EXPECT_EQ(NameNumber(name), NameNumber(plain)) << name;
@@ -95,10 +99,11 @@ TEST(Numerology, DestinyNumbersAndFavourableDays)
         {7, 7, 1968, 2},   // 7 + 7 + 19 + 5 = 38 -> 11 -> 2
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DestinyNumber(c.day, c.month, c.year), c.destiny) << c.day << "/" << c.month << "/" << c.year;
+        EXPECT_EQ(DestinyNumber(c.day, c.month, c.year), c.destiny)
+            << c.day << "/" << c.month << "/" << c.year;
 
-    const char *days[] = {"Samedi", "Lundi", "Mardi",  "Mercredi", "Jeudi",
-                          "Vendredi", "Samedi", "Dimanche", "Lundi", "Mardi"};
+    const char *days[] = {"Samedi",   "Lundi",  "Mardi",    "Mercredi", "Jeudi",
+                          "Vendredi", "Samedi", "Dimanche", "Lundi",    "Mardi"};
     for (int x = 0; x <= 9; ++x)
         EXPECT_EQ(WeekdayName(FavourableDayIndex(x)), std::string(days[x])) << x;
 }
@@ -126,18 +131,18 @@ TEST(Numerology, AllNumbersOfAStudy)
     EXPECT_EQ(NumerologyNumbers(names, true, 12, 3, 1950), married);
 
     const std::string results = ResultsText(single);
-    EXPECT_EQ(results, joined({"    Tableau des Résultats", "", " Evolution = 3", "Heredité Paternelle = 3",
-                               "Heredite Maternelle = 9", "Personnalite single = 6", "Destinée =3",
-                               "Vos N° de Chance = 7  et  8", "   et combinaisons : 7 8    8 7",
-                               "   Super Chance = 9", "Jour favorable = Mardi", "Entente avec Personnalités :",
-                               "Bonne avec 5 , 7", "Moyenne avec 4 , 8", "Mauvaise avec  7"}));
-    EXPECT_EQ(ResultsText(married), joined({"    Tableau des Résultats", "", " Evolution = 3",
-                                            "Heredité Paternelle = 3", "Heredite Maternelle = 9",
-                                            "Personnalite single = 6", "    Personnalité Conjoint = 9",
-                                            "Destinée =3", "Vos N° de Chance = 7  et  8",
-                                            "   et combinaisons : 7 8    8 7", "   Super Chance = 9",
-                                            "Jour favorable = Mardi", "Entente avec Personnalités :",
-                                            "Bonne avec 5 , 7", "Moyenne avec 4 , 8", "Mauvaise avec  7"}));
+    EXPECT_EQ(results,
+              joined({"    Tableau des Résultats", "", " Evolution = 3", "Heredité Paternelle = 3",
+                      "Heredite Maternelle = 9", "Personnalite single = 6", "Destinée =3",
+                      "Vos N° de Chance = 7  et  8", "   et combinaisons : 7 8    8 7", "   Super Chance = 9",
+                      "Jour favorable = Mardi", "Entente avec Personnalités :", "Bonne avec 5 , 7",
+                      "Moyenne avec 4 , 8", "Mauvaise avec  7"}));
+    EXPECT_EQ(ResultsText(married),
+              joined({"    Tableau des Résultats", "", " Evolution = 3", "Heredité Paternelle = 3",
+                      "Heredite Maternelle = 9", "Personnalite single = 6", "    Personnalité Conjoint = 9",
+                      "Destinée =3", "Vos N° de Chance = 7  et  8", "   et combinaisons : 7 8    8 7",
+                      "   Super Chance = 9", "Jour favorable = Mardi", "Entente avec Personnalités :",
+                      "Bonne avec 5 , 7", "Moyenne avec 4 , 8", "Mauvaise avec  7"}));
 
     // Only the number 1 has four compatibility lines; 0 has none.
     for (int n = 1; n <= 9; ++n)
@@ -151,12 +156,12 @@ TEST(Numerology, DetailsGiveEachNumbersPassages)
     r.nameNumber = {8, 7, 0, 0, 0};
     r.personalityNumber = 7;
     r.destinyNumber = 9;
-    std::string expected = "   E V O L U T I O N      Votre NOMBRE = 7" + kBreak + EvolutionEntry(7) + kBreak +
-                           kBreak + " H E R E D I T E  P A T E R N E L L E   Votre NOMBRE =8" + kBreak +
-                           HeredityEntry(8) + kBreak + kBreak +
-                           "  H E R E D I T E   M A T E R N E L L E   Votre NOMBRE =0" + kBreak + kBreak + kBreak +
-                           "  P E R S O N N A L I T E   Votre NOMBRE = 7" + kBreak + PersonalityEntry(7) + kBreak +
-                           kBreak + " D E S T I N E E   Votre NOMBRE = 9" + kBreak + DestinyEntry(9);
+    std::string expected =
+        "   E V O L U T I O N      Votre NOMBRE = 7" + kBreak + EvolutionEntry(7) + kBreak + kBreak +
+        " H E R E D I T E  P A T E R N E L L E   Votre NOMBRE =8" + kBreak + HeredityEntry(8) + kBreak +
+        kBreak + "  H E R E D I T E   M A T E R N E L L E   Votre NOMBRE =0" + kBreak + kBreak + kBreak +
+        "  P E R S O N N A L I T E   Votre NOMBRE = 7" + kBreak + PersonalityEntry(7) + kBreak + kBreak +
+        " D E S T I N E E   Votre NOMBRE = 9" + kBreak + DestinyEntry(9);
     EXPECT_EQ(DetailsText(r), expected) << "an unmarried person: no spouse's section; a 0 selects no passage";
 
     r.married = true;
@@ -180,21 +185,25 @@ TEST(Numerology, DetailsGiveEachNumbersPassages)
     const auto section = [&](int n, const char *name) {
         std::string text;
         for (int rank = 1;; ++rank) {
-            const std::string *passage = personality.find(std::to_string(n) + " " + name + " " + std::to_string(rank));
+            const std::string *passage =
+                personality.find(std::to_string(n) + " " + name + " " + std::to_string(rank));
             if (!passage) return text;
             text += *passage;
         }
     };
-    EXPECT_EQ(PersonalityEntry(2), "   CARACTERE" + kBreak + section(2, "CARACTERE") + kBreak + "  TEMPERAMENT " +
-                                       kBreak + section(2, "TEMPERAMENT") + kBreak + "   SENTIMENTS" + kBreak +
-                                       section(2, "SENTIMENTS") + kBreak + "   TRAVAIL" + kBreak +
-                                       section(2, "TRAVAIL") + kBreak + "  ARGENT " + kBreak + section(2, "ARGENT"));
-    EXPECT_EQ(PersonalityEntry(8), "  CARACTERE" + section(8, "CARACTERE") + kBreak + "  TEMPERAMENT" + kBreak +
-                                       section(8, "TEMPERAMENT") + kBreak + "SENTIMENTS" + kBreak +
+    EXPECT_EQ(PersonalityEntry(2), "   CARACTERE" + kBreak + section(2, "CARACTERE") + kBreak +
+                                       "  TEMPERAMENT " + kBreak + section(2, "TEMPERAMENT") + kBreak +
+                                       "   SENTIMENTS" + kBreak + section(2, "SENTIMENTS") + kBreak +
+                                       "   TRAVAIL" + kBreak + section(2, "TRAVAIL") + kBreak + "  ARGENT " +
+                                       kBreak + section(2, "ARGENT"));
+    EXPECT_EQ(PersonalityEntry(8), "  CARACTERE" + section(8, "CARACTERE") + kBreak + "  TEMPERAMENT" +
+                                       kBreak + section(8, "TEMPERAMENT") + kBreak + "SENTIMENTS" + kBreak +
                                        section(8, "SENTIMENTS") + kBreak + "TRAVAIL" + kBreak +
-                                       section(8, "TRAVAIL") + kBreak + "ARGENT" + kBreak + section(8, "ARGENT"));
-    const std::pair<int, const char *> headings[] = {{1, "   TEMPERAMENT"}, {3, " TEMPERAMENT"}, {4, "  SENTIMENTS"},
-                                                     {5, "  CARACTERE"},    {6, "  ARGENT"},     {7, "  CARACTERE "}};
+                                       section(8, "TRAVAIL") + kBreak + "ARGENT" + kBreak +
+                                       section(8, "ARGENT"));
+    const std::pair<int, const char *> headings[] = {{1, "   TEMPERAMENT"}, {3, " TEMPERAMENT"},
+                                                     {4, "  SENTIMENTS"},   {5, "  CARACTERE"},
+                                                     {6, "  ARGENT"},       {7, "  CARACTERE "}};
     for (const auto &[n, heading] : headings)
         EXPECT_NE(PersonalityEntry(n).find(heading), std::string::npos) << n << heading;
     EXPECT_EQ(PersonalityEntry(0), "");
@@ -214,8 +223,9 @@ TEST(Numerology, PassagesReadOnFromOneAnother)
             EXPECT_NE(entry.text[1], ' ') << where;
             EXPECT_EQ(entry.text.find('\r'), std::string::npos) << where;
             const std::string number = entry.key.substr(0, entry.key.find(' '));
-            const bool first = entry.key.size() > 2 && entry.key.substr(entry.key.size() - 2) == " 1" &&
-                               (table != ContentTable::Personality || entry.key.find("CARACTERE") != std::string::npos);
+            const bool first =
+                entry.key.size() > 2 && entry.key.substr(entry.key.size() - 2) == " 1" &&
+                (table != ContentTable::Personality || entry.key.find("CARACTERE") != std::string::npos);
             if (first) {
                 EXPECT_NE(entry.text.find(number), std::string::npos) << where << " names its number";
             }
@@ -237,9 +247,10 @@ struct MemoryFiles {
         persons = p.get();
         index = i.get();
         files = std::make_unique<PersonFiles>(std::move(p), std::move(i));
-        files->AppendPerson({"Dupont", "Marie", "", "", "", 12, 3, 1950, "Paris", -2.2f, 48.52f, 14.3f}, "Marie");
-        files->AppendPerson({"Lefevre", "Helene", "Berthier", "Garnier", "Paul", 23, 10, 1982, "Bordeaux", 0.34f,
-                             44.5f, 21.45f},
+        files->AppendPerson({"Dupont", "Marie", "", "", "", 12, 3, 1950, "Paris", -2.2f, 48.52f, 14.3f},
+                            "Marie");
+        files->AppendPerson({"Lefevre", "Helene", "Berthier", "Garnier", "Paul", 23, 10, 1982, "Bordeaux",
+                             0.34f, 44.5f, 21.45f},
                             "Helene");
     }
 };
@@ -279,7 +290,8 @@ TEST(NumerologyNames, TypedPersonIsAskedEverythingAndNothingIsWritten)
         bool married;
         std::vector<std::string> asked;
     };
-    const std::vector<std::string> all = {kAskMotherMaidenName, kAskMarried, kAskSpouseLastName, kAskSpouseFirstName};
+    const std::vector<std::string> all = {kAskMotherMaidenName, kAskMarried, kAskSpouseLastName,
+                                          kAskSpouseFirstName};
     const Case cases[] = {
         {{"Berthier", "o", "Durand", "Marie"}, true, all},
         {{"Berthier", " O ", std::nullopt, std::nullopt}, true, all},
@@ -342,16 +354,16 @@ TEST(NumerologyNames, StoredPersonIsAskedOnlyWhatItsRecordLacksAndKeepsIt)
         EXPECT_FALSE(AskNumerologyNames(marie, m.files.get(), a.ask()).married);
         EXPECT_EQ(m.files->ReadPerson(2).spouseLastName, "");
     }
-    // "O": the spouse's names are kept (cut to their fields), and the next
-    // study asks nothing.
+    // "O": the spouse's names are kept whole (the fixed record cuts them, its
+    // companion file keeps them), and the next study asks nothing.
     {
         StudyInput marie = stored(*m.files, 2);
         Answers a{{"o", "Vandenberghe-Lemaire-Duval", "Jean-Christophe"}, {}};
         EXPECT_TRUE(AskNumerologyNames(marie, m.files.get(), a.ask()).married);
         EXPECT_EQ(a.asked, (std::vector<std::string>{kAskMarried, kAskSpouseLastName, kAskSpouseFirstName}));
         const PersonRecord record = m.files->ReadPerson(2);
-        EXPECT_EQ(record.spouseLastName, "Vandenberghe-Lemaire-");
-        EXPECT_EQ(record.spouseFirstName, "Jean-Christo");
+        EXPECT_EQ(record.spouseLastName, "Vandenberghe-Lemaire-Duval");
+        EXPECT_EQ(record.spouseFirstName, "Jean-Christophe");
         EXPECT_EQ(marie.spouseLastName, record.spouseLastName) << "the study counts what the record keeps";
 
         StudyInput again = stored(*m.files, 2);

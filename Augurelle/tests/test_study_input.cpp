@@ -206,42 +206,82 @@ TEST(StudyInput, DatesTypedInTheField)
 
 TEST(StudyInput, FieldsThatCannotBeStudiedNameTheirField)
 {
+    const FieldRequirements chart{}, withoutPlaceOrHour{false, false};
     struct Case {
         PersonFields typed;
+        FieldRequirements required;
         const char *field; // nullptr: accepted
+        const char *message = "";
     } cases[] = {
-        {fields("48,52", "-2,2", "12/03/1950", "14,30"), nullptr},
-        {fields("90", "180", "12/03/1950", "23,59"), nullptr},
-        {fields("-90", "-180", "12/03/1950", "0"), nullptr},
-        {fields("abc", "", "12/03/1950", ""), nullptr}, // non-numbers read as 0
-        {fields("48,52", "-2,2", "31/02/1950", "14,30"), "Date Naissance"},
-        {fields("48,52", "-2,2", "1950", "14,30"), "Date Naissance"},
-        {fields("90,01", "0", "12/03/1950", "12"), "Latitude"},
-        {fields("48,60", "0", "12/03/1950", "12"), "Latitude"},
-        {fields("0", "180,30", "12/03/1950", "12"), "Longitude"},
-        {fields("0", "-2,75", "12/03/1950", "12"), "Longitude"},
-        {fields("0", "0", "12/03/1950", "14,60"), "Heure"},
-        {fields("0", "0", "12/03/1950", "24"), "Heure"},
-        {fields("0", "0", "12/03/1950", "-1"), "Heure"},
+        {fields("48,52", "-2,2", "12/03/1950", "14,30"), chart, nullptr},
+        {fields("90", "180", "12/03/1950", "23,59"), chart, nullptr},
+        {fields("-90", "-180", "12/03/1950", "0"), chart, nullptr},
+        {fields(" 48.52 ", "\t-2.2", "12/03/1950", "14.30"), chart, nullptr},
+        {fields("48,52", "-2,2", "31/02/1950", "14,30"), chart, "Date Naissance"},
+        {fields("48,52", "-2,2", "1950", "14,30"), chart, "Date Naissance"},
+        {fields("48,52", "-2,2", "", "14,30"), withoutPlaceOrHour, "Date Naissance",
+         "Date Naissance : tapez la date de naissance"},
+        {fields("90,01", "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields("48,60", "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields("0", "180,30", "12/03/1950", "12"), chart, "Longitude"},
+        {fields("0", "-2,75", "12/03/1950", "12"), chart, "Longitude"},
+        {fields("0", "0", "12/03/1950", "14,60"), chart, "Heure"},
+        {fields("0", "0", "12/03/1950", "24"), chart, "Heure"},
+        {fields("0", "0", "12/03/1950", "-1"), chart, "Heure"},
+        // Text that is no number is refused, never read as 0 (a chart for
+        // 0° N 0° E at 0 h): only digits with a minus sign and a decimal
+        // comma or point are numbers.
+        {fields("Paris", "0", "12/03/1950", "12"), chart, "Latitude",
+         "Latitude : « Paris » n'est pas un nombre."},
+        {fields("0", "est", "12/03/1950", "12"), chart, "Longitude",
+         "Longitude : « est » n'est pas un nombre."},
+        {fields("0", "0", "12/03/1950", "midi"), chart, "Heure",
+         "Heure : « midi » n'est pas une heure du jour."},
+        {fields("48,52 N", "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields("+48,52", "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields("48,", "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields(",5", "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields("1e1", "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields("0", "2,2,2", "12/03/1950", "12"), chart, "Longitude"},
+        {fields(std::string(400, '1').c_str(), "0", "12/03/1950", "12"), chart, "Latitude"},
+        {fields("0", "0", "12/03/1950", "14 heures"), chart, "Heure"},
+        {fields("0", "0", "12/03/1950", "14,30,"), chart, "Heure"},
+        // A chart needs the place and the hour; the numerology and the
+        // biorhythms do without them (0, and 0 h).
+        {fields("", "-2,2", "12/03/1950", "14,30"), chart, "Latitude", "Latitude : tapez la latitude"},
+        {fields("48,52", " ", "12/03/1950", "14,30"), chart, "Longitude", "Longitude : tapez la longitude"},
+        {fields("48,52", "-2,2", "12/03/1950", ""), chart, "Heure", "Heure : tapez l'heure de naissance"},
+        {fields("", "", "12/03/1950", ""), withoutPlaceOrHour, nullptr},
+        {fields("abc", "", "12/03/1950", ""), withoutPlaceOrHour, "Latitude"},
+        {fields("", "", "12/03/1950", "midi"), withoutPlaceOrHour, "Heure"},
     };
     for (const Case &c : cases) {
         StudyInput in;
         in.lastName = "avant";
-        const auto error = ReadFields(c.typed, in);
+        const auto error = ReadFields(c.typed, in, c.required);
         if (!c.field) {
             EXPECT_FALSE(error) << c.typed.latitude << " " << c.typed.date << " " << error->message;
             EXPECT_EQ(in.lastName, "Dupont");
         } else {
-            ASSERT_TRUE(error) << c.field;
+            ASSERT_TRUE(error) << c.field << " " << c.typed.latitude << " " << c.typed.hour;
             EXPECT_EQ(error->field, c.field);
             EXPECT_EQ(error->message.rfind(c.field, 0), 0u) << error->message;
+            EXPECT_EQ(error->message.rfind(c.message, 0), 0u) << error->message;
             EXPECT_EQ(in.lastName, "avant") << "nothing read on error";
         }
     }
+    StudyInput empty;
+    ASSERT_FALSE(ReadFields(fields("", "", "12/03/1950", ""), empty, withoutPlaceOrHour));
+    EXPECT_EQ(empty.latitudeDegMin, 0.0f);
+    EXPECT_EQ(empty.birthTime, 0.0f);
 
     StudyInput in;
     ASSERT_FALSE(ReadFields(fields("0", "0", "01/01/2000", "14h30"), in));
     EXPECT_EQ(in.birthTime, 14.30f);
     ASSERT_FALSE(ReadFields(fields("0", "0", "01/01/2000", "9:05"), in));
     EXPECT_EQ(in.birthTime, 9.05f);
+    ASSERT_FALSE(ReadFields(fields("0", "0", "01/01/2000", "14 h 05"), in));
+    EXPECT_EQ(in.birthTime, 14.05f);
+    ASSERT_FALSE(ReadFields(fields("0", "0", "01/01/2000", "7h"), in));
+    EXPECT_EQ(in.birthTime, 7.0f);
 }

@@ -1,12 +1,17 @@
 #include "ui/form1.h"
 
+#include "atlas/atlas.h"
 #include "platform/keylocks.h"
+#include "study/numbertext.h"
+#include "ui/birthtime.h"
 #include "ui/frmabout.h"
+#include "ui/placecompleter.h"
 #include "widgets/prompts.h"
 #include "widgets/windowfont.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,11 +22,19 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <utility>
+
 using namespace augurelle;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Augurelle");
+
+// The window is wider than its first design by the column of the local
+// date, hour and zone beside the person's fields.
+constexpr int kWidth = 740;
+constexpr int kFieldsWidth = 446; // Frame2, over the list
+constexpr int kRightColumn = 458; // Frame1, Frame3, Frame4
 
 QString q(const std::string &text)
 {
@@ -94,7 +107,7 @@ Form1::Form1(StudyInput &input, Prompts &prompts, QString folder, QStringList ep
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Augurelle "));
     setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(twips(8100), twips(6090));
+    setFixedSize(kWidth, twips(6090));
     buildControls();
     buildStatusBar();
 }
@@ -120,18 +133,18 @@ void Form1::buildControls()
     label1->setFont(windowFont(QStringLiteral("Arial Black"), 14.25, {true, true, true}));
     label1->setStyleSheet(QStringLiteral("color: #FF0000;"));
     label1->setAlignment(Qt::AlignCenter);
-    label1->setGeometry(0, 0, 540, 30);
+    label1->setGeometry(0, 0, kWidth, 30);
 
     auto *label2 =
         new QLabel(QStringLiteral("Astrologie                Numérologie              Biorythmes"), area);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setFont(windowFont(QStringLiteral("System"), 9.75, {true, true, false}));
     label2->setAlignment(Qt::AlignCenter);
-    label2->setGeometry(0, 30, 540, 18);
+    label2->setGeometry(0, 30, kWidth, 18);
 
     m_list = new PersonList(area);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setGeometry(10, 56, 240, 296);
+    m_list->setGeometry(10, 56, kFieldsWidth - 6, 296);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { onListClick(m_list->row(item)); });
@@ -140,7 +153,7 @@ void Form1::buildControls()
 
     m_frame1 = new QGroupBox(QStringLiteral("Cliquez votre Choix dans la liste ou Nouveau"), area);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setGeometry(258, 52, 276, 150);
+    m_frame1->setGeometry(kRightColumn, 52, 276, 150);
     m_nouveau = button(m_frame1, "Command1", QStringLiteral("Nouveau"), {12, 24, 116, 26});
     m_ok = button(m_frame1, "Command6", QStringLiteral("O.K."), {12, 66, 116, 26});
     m_ok->setFont(windowFont(QStringLiteral("Arial Black"), 9.75, {true, false, false}));
@@ -163,7 +176,7 @@ void Form1::buildControls()
     m_frame2 = new QGroupBox(QStringLiteral("Entrez vos Données"), area);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_frame2->setFont(windowFont(QStringLiteral("Arial"), 8.25, {true, false, false}));
-    m_frame2->setGeometry(6, 52, 246, 300);
+    m_frame2->setGeometry(6, 52, kFieldsWidth, 300);
     m_frame2->setAutoFillBackground(true);
     // The frame's font is its caption's; its controls keep the window's.
     const QFont plain = windowFont(QStringLiteral("MS Sans Serif"), 8.25);
@@ -191,9 +204,57 @@ void Form1::buildControls()
         });
         m_fields[i] = field;
     }
-    auto *changer = button(m_frame2, "Command7", QStringLiteral("Changer"), {8, 262, 72, 26});
-    m_modifier = button(m_frame2, "Command10", QStringLiteral("Modifier"), {86, 262, 72, 26});
-    auto *supprimer = button(m_frame2, "Command8", QStringLiteral("Supprimer"), {164, 262, 74, 26});
+    // Beside the fields: the local time of the birth and its zone, which
+    // fill the Universal date and hour; under them, what was done.
+    m_birthTime = new BirthTimePanel(m_zoneRules, m_frame2);
+    m_birthTime->setGeometry(250, 14, 188, 224);
+    m_note = new QLabel(m_frame2);
+    m_note->setObjectName(QStringLiteral("Label14"));
+    m_note->setFont(plain);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_note->setStyleSheet(QStringLiteral("color: #000080;"));
+    m_note->setGeometry(8, 238, kFieldsWidth - 16, 28);
+    connect(m_birthTime, &BirthTimePanel::edited, this, [this] {
+        if (!m_showing) m_modifier->setEnabled(true);
+    });
+    connect(m_birthTime, &BirthTimePanel::noteChanged, m_note, &QLabel::setText);
+    connect(m_birthTime, &BirthTimePanel::universalTimeChanged, this,
+            [this](const QString &date, const QString &hour) {
+                const bool showing = std::exchange(m_showing, true);
+                m_fields[5]->setText(date);
+                m_fields[6]->setText(hour);
+                m_showing = showing;
+                if (!m_showing) m_modifier->setEnabled(true);
+            });
+    // Typing the Universal date or hour by hand: they, not a local time, say
+    // when the person was born.
+    for (QLineEdit *universal : {m_fields[5], m_fields[6]})
+        connect(universal, &QLineEdit::textEdited, this, [this] {
+            if (!m_birthTime->hasLocalTime()) return;
+            m_birthTime->clearLocalTime();
+            m_note->clear();
+        });
+    m_placeCompleter = new PlaceCompleter(m_fields[2]);
+    connect(m_placeCompleter, &PlaceCompleter::placeChosen, this, &Form1::placeChosen);
+    // The way through the fields: the person, the place (which the atlas
+    // may fill), the local time, then the Universal one.
+    QWidget *order[] = {m_fields[0],
+                        m_fields[1],
+                        m_fields[2],
+                        m_fields[3],
+                        m_fields[4],
+                        m_birthTime->zoneChoice(),
+                        m_birthTime->localDate(),
+                        m_birthTime->localHour(),
+                        m_fields[5],
+                        m_fields[6]};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    auto *changer = button(m_frame2, "Command7", QStringLiteral("Changer"), {8, 266, 72, 26});
+    m_modifier = button(m_frame2, "Command10", QStringLiteral("Modifier"), {86, 266, 72, 26});
+    auto *supprimer = button(m_frame2, "Command8", QStringLiteral("Supprimer"), {164, 266, 74, 26});
     for (QPushButton *b : {changer, m_modifier, supprimer})
         b->setFont(plain);
     m_modifier->setEnabled(false);
@@ -204,7 +265,7 @@ void Form1::buildControls()
 
     m_frame3 = new QGroupBox(QStringLiteral("    Choisissez la Méthode de Domification"), area);
     m_frame3->setObjectName(QStringLiteral("Frame3"));
-    m_frame3->setGeometry(258, 206, 276, 146);
+    m_frame3->setGeometry(kRightColumn, 206, 276, 146);
     static const char *const houses[5] = {"Placidus", "Campanus", "Regiomontanus", "Ancienne",
                                           "Ciel du Jour"};
     for (int i = 0; i < 5; ++i) {
@@ -229,7 +290,7 @@ void Form1::buildControls()
 
     m_frame4 = new QGroupBox(QStringLiteral("                  * * *   Méthode    * * * "), area);
     m_frame4->setObjectName(QStringLiteral("Frame4"));
-    m_frame4->setGeometry(258, 206, 276, 146);
+    m_frame4->setGeometry(kRightColumn, 206, 276, 146);
     static const char *const spreads[4] = {"La Croix", "L'Arbre de Vie", "Les Bohémiens",
                                            "La Croix Celtique"};
     for (int i = 0; i < 4; ++i) {
@@ -377,14 +438,79 @@ void Form1::onNouveau()
     m_fields[0]->setFocus();
 }
 
+void Form1::placeChosen(const Place *place)
+{
+    if (!place) return;
+    m_fields[3]->setText(q(shortestText(LatitudeDegMin(*place), ",")));
+    m_fields[4]->setText(q(shortestText(LongitudeDegMin(*place), ",")));
+    m_birthTime->setZone(
+        QString::fromUtf8(place->timeZone.data(), static_cast<qsizetype>(place->timeZone.size())));
+}
+
+bool Form1::convertLocalTime()
+{
+    const QString zone = m_birthTime->zoneName();
+    if (!zone.isEmpty() && !m_zoneRules.knows(s(zone))) {
+        m_prompts.inform(kTitle,
+                         QStringLiteral("Fuseau : « %1 » n'est pas un fuseau horaire connu. Choisissez-le "
+                                        "dans la liste (Europe/Paris…), ou videz le champ.")
+                             .arg(zone));
+        m_birthTime->zoneChoice()->setFocus();
+        return false;
+    }
+    if (!m_birthTime->hasLocalTime()) return true;
+    const BirthTimePanel::Reading reading = m_birthTime->read();
+    if (!reading.problem.isEmpty()) {
+        m_prompts.inform(kTitle, reading.problem);
+        if (reading.field == QLatin1String("Date locale"))
+            m_birthTime->localDate()->setFocus();
+        else if (reading.field == QLatin1String("Heure locale"))
+            m_birthTime->localHour()->setFocus();
+        else
+            m_birthTime->zoneChoice()->setFocus();
+        return false;
+    }
+    const LocalTimeConversion &conversion = *reading.conversion;
+    const UtcReading *chosen = &conversion.readings.front();
+    if (conversion.kind == LocalTimeConversion::Kind::Repeated) {
+        QString question = q(RepeatedTimeText(conversion, s(zone), reading.local));
+        question[0] = question[0].toUpper();
+        const QString first = q(OffsetText(conversion.readings.front().offsetSeconds));
+        const QString second = q(OffsetText(conversion.readings.back().offsetSeconds));
+        const OuiNon reply = ouiNon(m_prompts.askText(
+            kTitle,
+            question +
+                QStringLiteral(".\n\nEst-ce la première (%1) ? « N » pour la seconde (%2). ( O / N ) : ? ")
+                    .arg(first, second),
+            {}));
+        if (reply.text.isEmpty()) return false;
+        if (!reply.yes && !reply.no) {
+            m_prompts.inform(kTitle,
+                             QStringLiteral("Répondez « O » pour la première heure (%1), ou « N » pour la "
+                                            "seconde (%2).")
+                                 .arg(first, second));
+            return false;
+        }
+        chosen = reply.yes ? &conversion.readings.front() : &conversion.readings.back();
+    }
+    const bool showing = std::exchange(m_showing, true);
+    m_fields[5]->setText(q(DateText(chosen->utc)));
+    m_fields[6]->setText(q(HourText(chosen->utc)));
+    m_showing = showing;
+    m_note->setText(q(ConversionNote(*chosen, reading.local)));
+    return true;
+}
+
 std::optional<StudyInput> Form1::readFields()
 {
+    if (!convertLocalTime()) return std::nullopt;
     PersonFields typed;
     std::string *texts[7] = {&typed.lastName,  &typed.firstName, &typed.birthPlace, &typed.latitude,
                              &typed.longitude, &typed.date,      &typed.hour};
     for (int i = 0; i < 7; ++i)
         *texts[i] = s(m_fields[i]->text());
     StudyInput person = m_input;
+    person.timeZone = s(m_birthTime->zoneName());
     if (const auto error = ReadFields(typed, person)) {
         m_prompts.inform(kTitle, q(error->message));
         static const char *const order[] = {"", "", "", "Latitude", "Longitude", "Date Naissance", "Heure"};
@@ -403,6 +529,8 @@ void Form1::showFields(const StudyInput &person)
     m_showing = true;
     for (int i = 0; i < 7; ++i)
         m_fields[i]->setText(q(*texts[i]));
+    m_birthTime->showPerson(person);
+    m_note->setText(m_birthTime->currentNote());
     m_showing = false;
 }
 

@@ -3,6 +3,7 @@
 // program.
 #pragma once
 
+#include "platform/zonerules.h"
 #include "records/personfiles.h"
 #include "study/studyinput.h"
 
@@ -13,6 +14,11 @@
 #include <optional>
 #include <vector>
 
+namespace augurelle {
+struct Place;
+}
+class BirthTimePanel;
+class PlaceCompleter;
 class Prompts;
 class QGroupBox;
 class QLabel;
@@ -42,6 +48,9 @@ class Form1 : public QMainWindow {
     // "Supprimer" blanks; 0 for none.
     int shownRecord() const { return m_shownRecord; }
     augurelle::OpenFiles &files() { return m_files; }
+    // The local date, hour and zone beside the fields, and the atlas' proposals under "Lieu Naissance".
+    BirthTimePanel *birthTime() const { return m_birthTime; }
+    PlaceCompleter *placeCompleter() const { return m_placeCompleter; }
     // The sky of the day has started in the chart window: the house systems
     // go, "Nouveau" comes back, and the other studies wait.
     void enterSkyOfTheDay();
@@ -74,8 +83,12 @@ class Form1 : public QMainWindow {
     void onQuitter();
     void showAbout();
     // The fields read into a copy of the study input; nothing (after a
-    // message) when one cannot be used.
+    // message) when one cannot be used. A local time typed is first turned
+    // into the Universal date and hour (asking which, for an hour the clocks
+    // showed twice).
     std::optional<augurelle::StudyInput> readFields();
+    bool convertLocalTime();
+    void placeChosen(const augurelle::Place *place);
     // The person becomes the study input, prepared, and is shown in the fields.
     void prepareAndShow(const augurelle::StudyInput &person);
     // Shows the person in the fields, uncovered, as the stored `record` (0
@@ -103,6 +116,10 @@ class Form1 : public QMainWindow {
     // "Modifier" rewrites and "Supprimer" deletes.
     int m_shownRecord = 0;
     bool m_showing = false; // fields being filled by the program, not typed
+    QtZoneRules m_zoneRules;
+    BirthTimePanel *m_birthTime = nullptr;
+    PlaceCompleter *m_placeCompleter = nullptr;
+    QLabel *m_note = nullptr;
     bool m_closed = false;
     std::function<QDateTime()> m_clock;
 

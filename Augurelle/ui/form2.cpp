@@ -3,8 +3,8 @@
 #include "platform/paintercanvas.h"
 #include "platform/printing.h"
 #include "platform/textfit.h"
-#include "widgets/prompts.h"
 #include "ui/textboxes.h"
+#include "widgets/prompts.h"
 #include "widgets/windowfont.h"
 
 #include <QContextMenuEvent>
@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+#include <iostream>
 #include <utility>
 
 using namespace augurelle;
@@ -255,6 +256,8 @@ void Form2::BuildChart()
         augurelle::BuildChart(*m_drawing, m_input, m_houseSystemName.toStdString(), m_ephemeris(), sky);
     m_hasChart = chart.ok();
     m_refusal = q(chart.error);
+    // Drawn on the chart too; said here for whoever started the program from a terminal.
+    if (!chart.warning.empty()) std::cerr << "augurelle : " << chart.warning << '\n';
     if (m_hasChart) m_state = chart.state;
     update();
 }
@@ -283,7 +286,8 @@ void Form2::ShowDataPanel()
 
 QString Form2::proposedFileName(const QString &suffix) const
 {
-    const QString who = QStringLiteral("%1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName)));
+    const QString who =
+        QStringLiteral("%1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName)));
     if (m_lentToBiorhythms && m_biorhythmMonth)
         return proposedDocumentPath(QStringLiteral("Biorythmes %1 %2-%3")
                                         .arg(who)
@@ -346,11 +350,11 @@ void Form2::PrintChartWindow()
 void Form2::SaveChartImage()
 {
     if (!hasDrawing()) return; // nothing drawn to keep
-    const auto path = m_prompts.askSaveFile(
-        m_lentToBiorhythms ? QStringLiteral("Enregistrer l'image des biorythmes")
-                           : QStringLiteral("Enregistrer l'image du thème"),
-        proposedFileName(QStringLiteral(".png")),
-        QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
+    const auto path =
+        m_prompts.askSaveFile(m_lentToBiorhythms ? QStringLiteral("Enregistrer l'image des biorythmes")
+                                                 : QStringLiteral("Enregistrer l'image du thème"),
+                              proposedFileName(QStringLiteral(".png")),
+                              QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
     if (!path) return;
     if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground),
                                            *path, chartImageFormatOf(*path)))

@@ -5,11 +5,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace augurelle {
 
-const std::array<const char *, 12> kPointNames = {"SOLEIL",  "MERCURE", "VENUS",  "MARS",
-                                                  "JUPITER", "SATURNE", "URANUS", "NEPTUNE",
+const std::array<const char *, 12> kPointNames = {"SOLEIL",  "MERCURE", "VENUS",     "MARS",
+                                                  "JUPITER", "SATURNE", "URANUS",    "NEPTUNE",
                                                   "PLUTON",  "LUNE",    "Ascendant", "Milieu Ciel"};
 const std::array<int, 10> kBodyInnerRadius = {110, 105, 100, 95, 90, 85, 80, 75, 70, 65};
 
@@ -23,15 +24,16 @@ ChartResult ComputeChart(const StudyInput &input, const std::string &houseSystem
         result.error = *error;
         return result;
     }
-    if (!std::isfinite(input.latitude) || !std::isfinite(input.longitude) || !std::isfinite(input.ephemerisDay) ||
-        !std::isfinite(input.decimalHours)) {
+    if (!std::isfinite(input.latitude) || !std::isfinite(input.longitude) ||
+        !std::isfinite(input.ephemerisDay) || !std::isfinite(input.decimalHours)) {
         result.error = "Les données de la personne ne permettent pas de calculer un thème.";
         return result;
     }
     if (std::fabs(input.latitude) * 180 / PI >= kPolarLatitudeDegrees) {
-        result.error = "La latitude de naissance est au-delà du cercle polaire (66° 30′) : l'écliptique peut s'y "
-                       "confondre avec l'horizon, et l'ascendant comme les maisons n'y ont pas de sens. Le thème "
-                       "n'est pas calculé.";
+        result.error =
+            "La latitude de naissance est au-delà du cercle polaire (66° 30′) : l'écliptique peut s'y "
+            "confondre avec l'horizon, et l'ascendant comme les maisons n'y ont pas de sens. Le thème "
+            "n'est pas calculé.";
         return result;
     }
     ChartState &s = result.state;
@@ -80,12 +82,47 @@ ChartResult ComputeChart(const StudyInput &input, const std::string &houseSystem
     return result;
 }
 
-ChartResult ComputeRequestedChart(const StudyInput &input, const std::string &houseSystemName, const Ephemeris &files,
-                                  const std::optional<SkyDate> &sky)
+namespace {
+
+// Before 01/01/1900 0 h or from 01/01/2101 0 h (Universal Time).
+bool outsideCheckedYears(double ephemerisDay)
+{
+    const double first = DayNumber(1, 1, kFirstCheckedYear) - 694325;
+    const double last = DayNumber(1, 1, kLastCheckedYear + 1) - 694325;
+    return !(ephemerisDay >= first && ephemerisDay < last);
+}
+
+std::string checkedYearsWarning(const std::string &what)
+{
+    return "Attention : " + what + ", hors des années " + std::to_string(kFirstCheckedYear) + " à " +
+           std::to_string(kLastCheckedYear) +
+           " pour lesquelles la précision des éphémérides a été vérifiée ; les astres peuvent s'y écarter "
+           "davantage de leur place réelle.";
+}
+
+std::string DateText(const StudyInput &input)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", static_cast<int>(input.day),
+                  static_cast<int>(input.month), static_cast<int>(input.year));
+    return buffer;
+}
+
+} // namespace
+
+ChartResult ComputeRequestedChart(const StudyInput &input, const std::string &houseSystemName,
+                                  const Ephemeris &files, const std::optional<SkyDate> &sky)
 {
     ChartResult own = ComputeChart(input, houseSystemName, files);
-    if (!sky || !own.ok()) return own;
-    return ComputeChart(input, houseSystemName, files, sky->ephemerisDay, &own.state);
+    if (!sky || !own.ok()) {
+        if (own.ok() && outsideCheckedYears(input.ephemerisDay))
+            own.warning = checkedYearsWarning("le thème est calculé pour le " + DateText(input));
+        return own;
+    }
+    ChartResult day = ComputeChart(input, houseSystemName, files, sky->ephemerisDay, &own.state);
+    if (day.ok() && outsideCheckedYears(sky->ephemerisDay))
+        day.warning = checkedYearsWarning("le ciel du jour est calculé pour le " + sky->date);
+    return day;
 }
 
 AspectPoints AspectPointsOf(const ChartState &state)
@@ -103,6 +140,9 @@ std::optional<SkyDate> skyEphemerisDay(std::string_view answer)
     const double n = DayNumber(date->day, date->month, date->year);
     SkyDate sky;
     sky.ephemerisDay = EphemerisDay(n, 12);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", date->day, date->month, date->year);
+    sky.date = text;
     sky.weekdayName = WeekdayName(WeekdayIndex(n)).value_or("");
     sky.line = "Ciel du :" + sky.weekdayName + "  " + trimBlanks(answer);
     return sky;
@@ -112,7 +152,8 @@ std::string dotHash(double value, std::string_view separator)
 {
     if (!std::isfinite(value)) return std::string(separator);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 2);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 2);
     std::string digits(buffer, result.ptr); // "123.46"
     const auto dot = digits.find('.');
     std::string whole = digits.substr(0, dot);

@@ -44,7 +44,14 @@ struct ChartResult {
     // then untouched and nothing may be drawn.
     std::string error;
     bool ok() const { return error.empty(); }
+    // Said beside a chart that could be computed but is less sure: a date
+    // outside the years the ephemeris was checked for.
+    std::string warning;
 };
+
+// The years the ephemeris' accuracy is known for (01/01/1900 to 31/12/2100).
+constexpr int kFirstCheckedYear = 1900;
+constexpr int kLastCheckedYear = 2100;
 
 // Beyond the polar circles the ecliptic can lie in the horizon and the
 // houses have no meaning.
@@ -54,7 +61,8 @@ constexpr double kPolarLatitudeDegrees = 66.5;
 // (an ephemeris day at 12h), the bodies are those of that day in the
 // study's own houses, and `previous.SunSign` is kept.
 ChartResult ComputeChart(const StudyInput &input, const std::string &houseSystemName, const Ephemeris &files,
-                         std::optional<double> skyEphemerisDay = std::nullopt, const ChartState *previous = nullptr);
+                         std::optional<double> skyEphemerisDay = std::nullopt,
+                         const ChartState *previous = nullptr);
 
 AspectPoints AspectPointsOf(const ChartState &state);
 
@@ -63,6 +71,7 @@ AspectPoints AspectPointsOf(const ChartState &state);
 // and the line printed on the chart; nothing when it is not a date.
 struct SkyDate {
     double ephemerisDay = 0;
+    std::string date; // JJ/MM/AAAA
     std::string weekdayName;
     std::string line; // "Ciel du :" weekday, two blanks, the answer
 };
@@ -72,8 +81,8 @@ std::optional<SkyDate> skyEphemerisDay(std::string_view answer);
 // command line alike: the study's own chart, or with a sky date the bodies
 // of that day at 12h in the study's own houses, with the study's own Sun
 // sign (computed from its own moment first).
-ChartResult ComputeRequestedChart(const StudyInput &input, const std::string &houseSystemName, const Ephemeris &files,
-                                  const std::optional<SkyDate> &sky = std::nullopt);
+ChartResult ComputeRequestedChart(const StudyInput &input, const std::string &houseSystemName,
+                                  const Ephemeris &files, const std::optional<SkyDate> &sky = std::nullopt);
 
 // The data panel's text (".##" numbers with the given decimal separator).
 std::string DataPanelText(const ChartState &state, std::string_view decimalSeparator);

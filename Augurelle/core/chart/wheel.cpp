@@ -17,9 +17,18 @@ struct SignLabel {
     Point at;
 };
 constexpr std::array<SignLabel, 12> kSignLabels = {{
-    {"BEL", {280, 410}}, {"TAU", {350, 370}}, {"GEM", {410, 280}}, {"CAN", {410, 200}},
-    {"LEO", {360, 125}}, {"VIE", {280, 80}},  {"BAL", {200, 80}},  {"SCO", {105, 125}},
-    {"SAG", {70, 200}},  {"CAP", {70, 280}},  {"VER", {110, 360}}, {"POI", {200, 410}},
+    {"BEL", {280, 410}},
+    {"TAU", {350, 370}},
+    {"GEM", {410, 280}},
+    {"CAN", {410, 200}},
+    {"LEO", {360, 125}},
+    {"VIE", {280, 80}},
+    {"BAL", {200, 80}},
+    {"SCO", {105, 125}},
+    {"SAG", {70, 200}},
+    {"CAP", {70, 280}},
+    {"VER", {110, 360}},
+    {"POI", {200, 410}},
 }};
 
 // The radial lines of the background are laid out with x from the cosine;
@@ -145,14 +154,16 @@ void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view 
     d.printAt({550, 160}, " Méthode :  " + std::string(houseSystemName));
 }
 
-void DrawCuspMark(ChartDrawing &d, std::string_view label, double longitude, double outerRadius, double innerRadius)
+void DrawCuspMark(ChartDrawing &d, std::string_view label, double longitude, double outerRadius,
+                  double innerRadius)
 {
     const Point outer = WheelPoint(longitude, outerRadius);
     d.line(WheelPoint(longitude, innerRadius), outer, PaletteColour(0));
     d.printAt(outer, label);
 }
 
-void DrawBodyMarker(ChartDrawing &d, std::string_view name, double longitude, double outerRadius, double innerRadius)
+void DrawBodyMarker(ChartDrawing &d, std::string_view name, double longitude, double outerRadius,
+                    double innerRadius)
 {
     const Point outer = WheelPoint(longitude, outerRadius);
     const Point inner = WheelPoint(longitude, innerRadius);
@@ -181,8 +192,8 @@ void DrawSolarRing(ChartDrawing &d, double sunLongitude)
     }
 }
 
-void DrawChart(ChartDrawing &d, const StudyInput &input, const std::string &houseSystemName, const ChartResult &chart,
-               const std::optional<SkyDate> &sky)
+void DrawChart(ChartDrawing &d, const StudyInput &input, const std::string &houseSystemName,
+               const ChartResult &chart, const std::optional<SkyDate> &sky)
 {
     if (!chart.ok()) {
         d.cls();
@@ -217,6 +228,16 @@ void DrawChart(ChartDrawing &d, const StudyInput &input, const std::string &hous
     d.foreColour = PaletteColour(0);
     for (std::size_t k = 1; k <= 9; ++k)
         DrawBodyMarker(d, s.points[k].name, s.points[k].longitude, 140, kBodyInnerRadius[k]);
+
+    if (!chart.warning.empty()) {
+        // Under the wheel, where the chart leaves room, and in the images
+        // and prints made of it.
+        d.setFont("MS Sans Serif", 8.25);
+        d.font.bold = true;
+        d.foreColour = PaletteColour(4);
+        d.printWrapped(kChartWarningPlace, kChartWarningWidth, chart.warning);
+        d.font.bold = false;
+    }
 
     d.setFont("MS Sans Serif", 8.25);
     d.foreColour = PaletteColour(0);

@@ -3,8 +3,8 @@
 // BuildChart, which computes a chart and draws it.
 #pragma once
 
-#include "chart/canvas.h"
 #include "astro/chart.h"
+#include "chart/canvas.h"
 #include "study/studyinput.h"
 
 #include <optional>
@@ -62,21 +62,27 @@ void PrintPersonLines(ChartDrawing &d, const StudyInput &input, const PersonLine
 
 void DrawWheelBackground(ChartDrawing &d);
 void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view houseSystemName);
-void DrawCuspMark(ChartDrawing &d, std::string_view label, double longitude, double outerRadius, double innerRadius);
-void DrawBodyMarker(ChartDrawing &d, std::string_view name, double longitude, double outerRadius, double innerRadius);
+void DrawCuspMark(ChartDrawing &d, std::string_view label, double longitude, double outerRadius,
+                  double innerRadius);
+void DrawBodyMarker(ChartDrawing &d, std::string_view name, double longitude, double outerRadius,
+                    double innerRadius);
 void DrawSolarRing(ChartDrawing &d, double sunLongitude);
 
 // A number as printed on the window: a blank (or the sign) before it and a
 // blank after it.
 std::string printedNumber(int value);
 
+// Where a chart's warning is printed, and the width it wraps at.
+inline constexpr Point kChartWarningPlace{8, 470};
+constexpr int kChartWarningWidth = 330;
+
 // Draws a computed chart: background, header, the angles and house marks,
 // the sky line when `sky` is given, the Sun, the planets, the Moon. When
 // the engine refused the chart (files, polar latitude, damaged data), the
 // window is cleared, the header printed and the reason written in place of
 // the wheel; nothing else is drawn.
-void DrawChart(ChartDrawing &d, const StudyInput &input, const std::string &houseSystemName, const ChartResult &chart,
-               const std::optional<SkyDate> &sky = std::nullopt);
+void DrawChart(ChartDrawing &d, const StudyInput &input, const std::string &houseSystemName,
+               const ChartResult &chart, const std::optional<SkyDate> &sky = std::nullopt);
 
 // Computes the chart a request asks for (ComputeRequestedChart) and draws it.
 ChartResult BuildChart(ChartDrawing &d, const StudyInput &input, const std::string &houseSystemName,

@@ -11,13 +11,17 @@ namespace augurelle {
 
 namespace {
 
-const char *const kPersonHelp = "La personne, tapée comme dans la fenêtre principale :\n"
-                                "  --nom NOM  --prenom PRÉNOM  --lieu LIEU\n"
-                                "  --latitude DD,mm  --longitude DD,mm  (facultatives)\n"
-                                "  --date JJ/MM/AAAA    date de naissance\n"
-                                "  --heure HH,mm        heure de naissance (0 h si elle manque)\n"
-                                "ou une personne enregistrée dans les fiches du dossier courant :\n"
-                                "  --personne NOM       le nom sous lequel elle figure dans la liste\n";
+std::string personHelp()
+{
+    return "La personne, tapée comme dans la fenêtre principale :\n"
+           "  --nom NOM  --prenom PRÉNOM  --lieu LIEU\n"
+           "  --latitude DD,mm  --longitude DD,mm  (facultatives)\n"
+           "  --date JJ/MM/AAAA    date de naissance\n"
+           "  --heure HH,mm        heure de naissance en temps universel (0 h si elle manque)\n" +
+           BirthOptionsHelp() +
+           "ou une personne enregistrée dans les fiches du dossier courant :\n"
+           "  --personne NOM       le nom sous lequel elle figure dans la liste\n";
+}
 
 } // namespace
 
@@ -30,7 +34,7 @@ std::string NumerologyCommandHelp()
                        "puis les textes du bouton « Détails » (fins de ligne CR LF, comme la fenêtre).\n"
                        "Rien n'est demandé et rien n'est écrit dans les fiches.\n"
                        "\n") +
-           kPersonHelp +
+           personHelp() +
            "\n"
            "  --mere NOM              nom de jeune fille de la mère\n"
            "  --marie O|N             marié(e) ou non ; une personne tapée ne l'est pas\n"
@@ -46,12 +50,11 @@ std::string NumerologyCommandHelp()
 }
 
 int RunNumerologyCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
-                         const std::filesystem::path &folder)
+                         const std::filesystem::path &folder, const BirthSources &sources)
 {
-    const auto line =
-        ParseCommandLine(arguments,
-                         PersonOptionsAnd({"--personne", "--mere", "--marie", "--conjoint", "--conjoint-prenom"}),
-                         {}, err, NumerologyCommandHelp());
+    const auto line = ParseCommandLine(
+        arguments, PersonOptionsAnd({"--personne", "--mere", "--marie", "--conjoint", "--conjoint-prenom"}),
+        {}, err, NumerologyCommandHelp());
     if (!line) return 2;
     if (line->help) {
         out << NumerologyCommandHelp();
@@ -70,7 +73,7 @@ int RunNumerologyCommand(const std::vector<std::string> &arguments, std::ostream
         marriedAnswer = answer == "O";
     }
     int status = 0;
-    auto input = PersonOfOptions(*line, folder, {"--date"}, err, status);
+    auto input = PersonOfOptions(*line, folder, {"--date"}, sources, {false, false}, err, status);
     if (!input) return status;
     if (line->has("--mere")) input->motherMaidenName = line->value("--mere");
     if (line->has("--conjoint")) input->spouseLastName = line->value("--conjoint");
@@ -95,7 +98,7 @@ std::string BiorhythmCommandHelp()
                        "points) : les courbes de l'intellect (33 jours), de l'émotion (28 jours)\n"
                        "et du physique (23 jours), avec les jours « Critique ».\n"
                        "\n") +
-           kPersonHelp +
+           personHelp() +
            "\n"
            "  --mois MM/AAAA       le mois de l'étude (3/2025 se lit mars 2025)\n"
            "  --png FICHIER        l'image en PNG, en SVG ou en PDF ; il en faut au moins\n"
@@ -107,10 +110,12 @@ std::string BiorhythmCommandHelp()
 }
 
 int RunBiorhythmCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
-                        const std::filesystem::path &folder, const ChartImageWriter &writeImage)
+                        const std::filesystem::path &folder, const ChartImageWriter &writeImage,
+                        const BirthSources &sources)
 {
-    const auto line = ParseCommandLine(arguments, PersonOptionsAnd({"--personne", "--mois", "--png", "--svg", "--pdf"}),
-                                       {}, err, BiorhythmCommandHelp());
+    const auto line =
+        ParseCommandLine(arguments, PersonOptionsAnd({"--personne", "--mois", "--png", "--svg", "--pdf"}), {},
+                         err, BiorhythmCommandHelp());
     if (!line) return 2;
     if (line->help) {
         out << BiorhythmCommandHelp();
@@ -130,7 +135,7 @@ int RunBiorhythmCommand(const std::vector<std::string> &arguments, std::ostream 
         return 1;
     }
     int status = 0;
-    const auto input = PersonOfOptions(*line, folder, {"--date"}, err, status);
+    const auto input = PersonOfOptions(*line, folder, {"--date"}, sources, {false, false}, err, status);
     if (!input) return status;
 
     RecordingCanvas drawing;

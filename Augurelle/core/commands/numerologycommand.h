@@ -16,13 +16,14 @@ namespace augurelle {
 // nothing is written. Returns 0 done, 1 no study (message on `err`),
 // 2 usage.
 int RunNumerologyCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
-                         const std::filesystem::path &folder);
+                         const std::filesystem::path &folder, const BirthSources &sources = {});
 std::string NumerologyCommandHelp();
 
 // Writes the chart window's drawing of one month's biorhythms as PNG, SVG
 // or PDF. The same exit statuses.
 int RunBiorhythmCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
-                        const std::filesystem::path &folder, const ChartImageWriter &writeImage);
+                        const std::filesystem::path &folder, const ChartImageWriter &writeImage,
+                        const BirthSources &sources = {});
 std::string BiorhythmCommandHelp();
 
 } // namespace augurelle

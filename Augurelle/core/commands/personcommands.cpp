@@ -43,15 +43,17 @@ std::string ListCommandHelp()
 
 std::string AddCommandHelp()
 {
-    return "Utilisation : augurelle --ajouter --nom NOM [--prenom PRÉNOM] [--lieu LIEU]\n"
-           "                         --latitude DD,mm --longitude DD,mm --date JJ/MM/AAAA\n"
-           "                         --heure HH,mm [--etiquette NOM]\n"
-           "\n"
-           "Enregistre une personne dans les fiches du dossier courant, comme « O.K. »\n"
-           "puis « O » dans la fenêtre principale : mêmes vérifications, mêmes fiches.\n"
-           "  --latitude DD,mm     degrés,minutes ; négative au sud\n"
-           "  --longitude DD,mm    degrés,minutes ; négative à l'est\n"
-           "  --heure HH,mm        heure de naissance, en temps universel\n"
+    return std::string("Utilisation : augurelle --ajouter --nom NOM [--prenom PRÉNOM] [--lieu LIEU]\n"
+                       "                         (--latitude DD,mm --longitude DD,mm | --lieu-atlas NOM)\n"
+                       "                         --date JJ/MM/AAAA (--heure HH,mm | --heure-locale HH,mm)\n"
+                       "                         [--fuseau ZONE] [--heure-ete O|N] [--etiquette NOM]\n"
+                       "\n"
+                       "Enregistre une personne dans les fiches du dossier courant, comme « O.K. »\n"
+                       "puis « O » dans la fenêtre principale : mêmes vérifications, mêmes fiches.\n"
+                       "  --latitude DD,mm     degrés,minutes ; négative au sud\n"
+                       "  --longitude DD,mm    degrés,minutes ; négative à l'est\n"
+                       "  --heure HH,mm        heure de naissance, en temps universel (TU)\n") +
+           BirthOptionsHelp() +
            "  --etiquette NOM      le nom montré dans la liste (8 caractères ; le prénom\n"
            "                       par défaut)\n"
            "\n"
@@ -96,7 +98,7 @@ int RunListCommand(const std::vector<std::string> &arguments, std::ostream &out,
 }
 
 int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
-                  const std::filesystem::path &folder)
+                  const std::filesystem::path &folder, const BirthSources &sources)
 {
     const auto line =
         ParseCommandLine(arguments, PersonOptionsAnd({"--etiquette"}), {}, err, AddCommandHelp());
@@ -107,10 +109,15 @@ int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
         return 2;
     }
     StudyInput input;
-    if (const auto error = ReadFields(TypedPersonFields(*line), input)) {
+    int status = 0;
+    std::string zone;
+    const auto fields = BirthFieldsOfOptions(*line, sources, zone, err, status);
+    if (!fields) return status;
+    if (const auto error = ReadFields(*fields, input)) {
         err << "augurelle : " << error->message << '\n';
         return 1;
     }
+    input.timeZone = zone;
     const std::string label = line->has("--etiquette") ? line->value("--etiquette") : input.firstName;
 
     OpenFiles files = OpenPersonFiles(folder, {});

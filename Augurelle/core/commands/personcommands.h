@@ -2,6 +2,7 @@
 // stored persons, "augurelle --ajouter" stores one as the main window does.
 #pragma once
 
+#include "commands/commandline.h"
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -26,7 +27,7 @@ int RunListCommand(const std::vector<std::string> &arguments, std::ostream &out,
 // --help and -h itself (with AddCommandHelp) before taking it. Returns 0,
 // 1 with the French reason on `err`, 2 for a usage error.
 int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
-                  const std::filesystem::path &folder);
+                  const std::filesystem::path &folder, const BirthSources &sources = {});
 
 std::string ListCommandHelp();
 std::string AddCommandHelp();

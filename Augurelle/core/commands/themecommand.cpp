@@ -102,19 +102,21 @@ std::string json(const ChartResult &chart, const std::string &houseSystem, std::
 
 std::string ThemeCommandHelp()
 {
-    return "Utilisation : augurelle --theme [PERSONNE] [--maisons MÉTHODE] [--ciel-du-jour JJ/MM/AAAA] "
-           "[--json]\n"
-           "                         [--interpretation] [--png FICHIER] [--svg FICHIER] [--pdf FICHIER]\n"
-           "\n"
-           "Calcule un thème astral sans ouvrir de fenêtre et affiche les « Données\n"
-           "Astronomiques » telles que la fenêtre du thème les montre.\n"
-           "\n"
-           "La personne, tapée comme dans la fenêtre principale :\n"
-           "  --nom NOM  --prenom PRÉNOM  --lieu LIEU\n"
-           "  --latitude DD,mm     degrés,minutes ; négative au sud (48,52 pour 48° 52′ N)\n"
-           "  --longitude DD,mm    degrés,minutes ; négative à l'est (-2,20 pour 2° 20′ E)\n"
-           "  --date JJ/MM/AAAA    date de naissance\n"
-           "  --heure HH,mm        heure de naissance, en temps universel\n"
+    return std::string(
+               "Utilisation : augurelle --theme [PERSONNE] [--maisons MÉTHODE] [--ciel-du-jour JJ/MM/AAAA] "
+               "[--json]\n"
+               "                         [--interpretation] [--png FICHIER] [--svg FICHIER] [--pdf FICHIER]\n"
+               "\n"
+               "Calcule un thème astral sans ouvrir de fenêtre et affiche les « Données\n"
+               "Astronomiques » telles que la fenêtre du thème les montre.\n"
+               "\n"
+               "La personne, tapée comme dans la fenêtre principale :\n"
+               "  --nom NOM  --prenom PRÉNOM  --lieu LIEU\n"
+               "  --latitude DD,mm     degrés,minutes ; négative au sud (48,52 pour 48° 52′ N)\n"
+               "  --longitude DD,mm    degrés,minutes ; négative à l'est (-2,20 pour 2° 20′ E)\n"
+               "  --date JJ/MM/AAAA    date de naissance\n"
+               "  --heure HH,mm        heure de naissance, en temps universel (TU)\n") +
+           BirthOptionsHelp() +
            "ou une personne enregistrée dans les fiches du dossier courant :\n"
            "  --personne NOM       le nom sous lequel elle figure dans la liste\n"
            "\n"
@@ -132,11 +134,11 @@ std::string ThemeCommandHelp()
            "2 pour une option inconnue ou incomplète.\n";
 }
 
-
 int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
                     const std::filesystem::path &folder,
                     const std::vector<std::filesystem::path> &ephemerisFolders,
-                    std::string_view decimalSeparator, const ChartImageWriter &writeImage)
+                    std::string_view decimalSeparator, const ChartImageWriter &writeImage,
+                    const BirthSources &sources)
 {
     const auto line = ParseCommandLine(
         arguments, PersonOptionsAnd({"--personne", "--maisons", "--ciel-du-jour", "--png", "--svg", "--pdf"}),
@@ -171,7 +173,8 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
 
     // The person files are only read, and only for a stored person.
     int status = 0;
-    auto person = PersonOfOptions(*line, folder, {"--latitude", "--longitude", "--date", "--heure"}, err, status);
+    auto person = PersonOfOptions(*line, folder, {"--latitude", "--longitude", "--date", "--heure"}, sources,
+                                  {}, err, status);
     if (!person) return status;
     StudyInput &input = *person;
 
@@ -193,6 +196,7 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
         err << "augurelle : " << chart.error << '\n';
         return 1;
     }
+    if (!chart.warning.empty()) err << "augurelle : " << chart.warning << '\n';
     for (const char *format : {"png", "svg", "pdf"}) {
         const std::string option = std::string("--") + format;
         if (!line->has(option)) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/canvas.h"
+#include "commands/commandline.h"
 
 #include <filesystem>
 #include <functional>
@@ -25,7 +26,8 @@ using ChartImageWriter = std::function<std::optional<std::string>(
 int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
                     const std::filesystem::path &folder,
                     const std::vector<std::filesystem::path> &ephemerisFolders,
-                    std::string_view decimalSeparator, const ChartImageWriter &writeImage = {});
+                    std::string_view decimalSeparator, const ChartImageWriter &writeImage = {},
+                    const BirthSources &sources = {});
 
 // Whether these arguments ask for a chart image (--png, --svg, --pdf).
 bool ThemeCommandWantsImages(const std::vector<std::string> &arguments);

@@ -1,5 +1,6 @@
 #include "study/numbertext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -69,6 +70,48 @@ TypedNumber readTypedNumber(std::string_view text)
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (!std::isfinite(value)) value = 0;
     return {negative ? -value : value, true, i};
+}
+
+std::string hourAsTyped(std::string_view text)
+{
+    std::string hour;
+    const bool written = text.find_first_of("hH:") != std::string_view::npos;
+    for (const char c : text) {
+        if (written && (c == ' ' || c == '\t')) continue;
+        hour += c == ':' || c == 'h' || c == 'H' ? ',' : c;
+    }
+    if (!hour.empty() && hour.back() == ',' && written) hour.pop_back();
+    return hour;
+}
+
+std::optional<double> readStrictNumber(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    const auto last = text.find_last_not_of(" \t");
+    const std::string_view number = text.substr(first, last - first + 1);
+    std::size_t i = number.front() == '-' ? 1 : 0;
+    const auto digitsFrom = [&](std::size_t from) {
+        std::size_t j = from;
+        while (j < number.size() && number[j] >= '0' && number[j] <= '9')
+            ++j;
+        return j;
+    };
+    std::size_t end = digitsFrom(i);
+    if (end == i) return std::nullopt;
+    if (end < number.size()) {
+        if (number[end] != ',' && number[end] != '.') return std::nullopt;
+        const std::size_t fraction = end + 1;
+        end = digitsFrom(fraction);
+        if (end == fraction || end != number.size()) return std::nullopt;
+    }
+    std::string digits(number);
+    std::replace(digits.begin(), digits.end(), ',', '.');
+    double value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    // Hundreds of digits are no degree nor hour: refused, not read as 0.
+    if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 } // namespace augurelle

@@ -28,14 +28,12 @@ double minutesOf(double value)
     return (x - std::floor(x)) * 100;
 }
 
-// The hour field also takes "14:30" and "14h30".
-std::string hourAsTyped(std::string_view text)
-{
-    std::string hour(text);
-    for (char &c : hour)
-        if (c == ':' || c == 'h' || c == 'H') c = ',';
-    return hour;
-}
+const char *const kLatitudeHint = "Tapez les degrés, une virgule, puis les minutes sur deux chiffres (48,52 "
+                                  "pour 48° 52′), négative au sud.";
+const char *const kLongitudeHint =
+    "Tapez les degrés, une virgule, puis les minutes sur deux chiffres (2,20 pour 2° 20′), négative à l'est.";
+const char *const kHourHint =
+    "Tapez les heures (0 à 23), une virgule, puis les minutes sur deux chiffres (14,30 pour 14 h 30).";
 
 // Degrees.minutes to radians, with the sign of the typed value.
 void radiansOf(float degMin, double &radians)
@@ -78,6 +76,26 @@ std::string storedDate(float day, float month, float year)
 bool isHourOfTheDay(double hour)
 {
     return hour >= 0 && hour < 24 && minutesOf(hour) < 60 - 1e-9;
+}
+
+// An angle field: a number as typed ("48,52", "-2.20"), or empty when it
+// may be left out (it then reads as 0).
+std::optional<FieldError> readAngle(const char *field, const std::string &typed, bool required,
+                                    const char *hint, double &value)
+{
+    const std::string text = trimBlanks(typed);
+    if (text.empty()) {
+        value = 0;
+        if (!required) return std::nullopt;
+        return FieldError{field, std::string(field) + " : tapez la " +
+                                     (std::string(field) == "Latitude" ? "latitude" : "longitude") +
+                                     " du lieu de naissance. " + hint};
+    }
+    const auto number = readStrictNumber(text);
+    if (!number)
+        return FieldError{field, std::string(field) + " : « " + text + " » n'est pas un nombre. " + hint};
+    value = *number;
+    return std::nullopt;
 }
 
 std::optional<FieldError> checkAngle(const char *field, const std::string &typed, double value, double limit)
@@ -127,22 +145,37 @@ std::optional<TypedDate> readTypedDate(std::string_view text)
     return result;
 }
 
-std::optional<FieldError> ReadFields(const PersonFields &fields, StudyInput &input)
+std::optional<FieldError> ReadFields(const PersonFields &fields, StudyInput &input,
+                                     FieldRequirements required)
 {
     const auto date = readTypedDate(fields.date);
     if (!date)
-        return FieldError{"Date Naissance", "Date Naissance : « " + trimBlanks(fields.date) +
-                                                " » n'est pas une date du calendrier. Tapez-la sous la forme "
-                                                "JJ/MM/AAAA, par exemple 07/03/1950."};
-    const double latitude = typedNumber(fields.latitude);
-    const double longitude = typedNumber(fields.longitude);
+        return FieldError{"Date Naissance", trimBlanks(fields.date).empty()
+                                                ? "Date Naissance : tapez la date de naissance sous la forme "
+                                                  "JJ/MM/AAAA, par exemple 07/03/1950."
+                                                : "Date Naissance : « " + trimBlanks(fields.date) +
+                                                      " » n'est pas une date du calendrier. Tapez-la sous la "
+                                                      "forme JJ/MM/AAAA, par exemple 07/03/1950."};
+    double latitude = 0, longitude = 0;
+    if (auto error = readAngle("Latitude", fields.latitude, required.position, kLatitudeHint, latitude))
+        return error;
+    if (auto error = readAngle("Longitude", fields.longitude, required.position, kLongitudeHint, longitude))
+        return error;
     if (auto error = checkAngle("Latitude", trimBlanks(fields.latitude), latitude, 90)) return error;
     if (auto error = checkAngle("Longitude", trimBlanks(fields.longitude), longitude, 180)) return error;
-    const double hour = typedNumber(hourAsTyped(fields.hour));
-    if (!isHourOfTheDay(hour))
-        return FieldError{"Heure", "Heure : « " + trimBlanks(fields.hour) +
-                                       " » n'est pas une heure du jour. Tapez les heures (0 à 23), une "
-                                       "virgule, puis les minutes sur deux chiffres (14,30 pour 14 h 30)."};
+    double hour = 0;
+    const std::string typedHour = trimBlanks(fields.hour);
+    if (typedHour.empty()) {
+        if (required.hour)
+            return FieldError{
+                "Heure", std::string("Heure : tapez l'heure de naissance en temps universel. ") + kHourHint};
+    } else {
+        const auto number = readStrictNumber(hourAsTyped(typedHour));
+        if (!number || !isHourOfTheDay(*number))
+            return FieldError{"Heure",
+                              "Heure : « " + typedHour + " » n'est pas une heure du jour. " + kHourHint};
+        hour = *number;
+    }
 
     input.lastName = fields.lastName;
     input.firstName = fields.firstName;
@@ -237,6 +270,7 @@ PersonRecord RecordOf(const StudyInput &in)
     p.longitudeDegMin = in.longitudeDegMin;
     p.latitudeDegMin = in.latitudeDegMin;
     p.birthTime = in.birthTime;
+    p.timeZone = in.timeZone;
     return p;
 }
 
@@ -254,6 +288,7 @@ void LoadRecord(StudyInput &in, const PersonRecord &p)
     in.longitudeDegMin = p.longitudeDegMin;
     in.latitudeDegMin = p.latitudeDegMin;
     in.birthTime = p.birthTime;
+    in.timeZone = p.timeZone;
 }
 
 } // namespace augurelle

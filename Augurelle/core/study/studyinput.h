@@ -18,6 +18,7 @@ struct StudyInput {
     float latitudeDegMin = 0;  // degrees.minutes, negative = south
     float longitudeDegMin = 0; // degrees.minutes, negative = east
     float birthTime = 0;       // hours.minutes, used as Universal Time
+    std::string timeZone;      // the birth place's zone ("Europe/Paris"), when known
 
     // Prepared.
     double latitude = 0;  // radians, positive north
@@ -66,11 +67,22 @@ struct TypedDate {
 // a year of four digits. Nothing when the text is not a date of the calendar.
 std::optional<TypedDate> readTypedDate(std::string_view text);
 
+// Which of the number fields must be typed. A chart needs the place and the
+// hour; the numerology and the biorhythms do without (they read as 0).
+struct FieldRequirements {
+    bool position = true; // latitude and longitude
+    bool hour = true;
+};
+
 // Reads the seven fields into the study input (names and the six numbers
-// as typed). A date that is not a real date, a latitude beyond 90 degrees,
-// a longitude beyond 180, minutes of 60 or more, or an hour that is not one
-// of the day: the error, and the study input is left as it was.
-std::optional<FieldError> ReadFields(const PersonFields &fields, StudyInput &input);
+// as typed). A date that is not a real date, a number field whose text is
+// not a number ("Paris", "midi": only digits, with a minus sign and a
+// decimal comma or point, are), a required field left empty, a latitude
+// beyond 90 degrees, a longitude beyond 180, minutes of 60 or more, or an
+// hour that is not one of the day: the error, naming the field, and the
+// study input is left as it was.
+std::optional<FieldError> ReadFields(const PersonFields &fields, StudyInput &input,
+                                     FieldRequirements required = {});
 
 // The same checks for a stored person: every number finite, the date one
 // of the calendar, the angles within their limits with minutes under 60,
