@@ -324,6 +324,10 @@ def main():
     report("augurelle --theme, a stored person, wall (ms)", theme_wall, "ms", 50)
     report("augurelle: interpretation texts of a chart (µs)",
            figures.get("augurelle/interpretation_texts", float("nan")), "µs", 1000)
+    report("augurelle: a place searched in the whole atlas (ms)",
+           figures.get("augurelle/atlas_searched", float("nan")) / 1000, "ms", 20)
+    report("augurelle: the atlas read and made ready to search (ms)",
+           figures.get("augurelle/atlas_loaded", float("nan")) / 1000, "ms", 300)
     report("kinetrope: 32 766-entry M3U read and shown (ms)",
            figures.get("kinetrope/m3u_32766_read_and_shown", float("nan")) / 1000, "ms", 150)
     report("kinetrope: 32 766-entry M3U written (ms)",

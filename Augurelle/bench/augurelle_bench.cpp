@@ -1,8 +1,10 @@
 // In-process timings of the chart and of its interpretation texts, for a
-// person typed as in the main window and the shipped ephemeris files.
+// person typed as in the main window and the shipped ephemeris files; of
+// the place atlas, read and searched.
 #include "astro/aspects.h"
 #include "astro/chart.h"
 #include "astro/ephemeris.h"
+#include "atlas/atlas.h"
 #include "interpretation/interpretation.h"
 #include "records/recordstore.h"
 #include "study/studyinput.h"
@@ -107,9 +109,39 @@ void InterpretationTexts(benchmark::State &state)
     }
 }
 
+// The built-in atlas decompressed and made ready for the search, as on its
+// first use.
+void AtlasLoaded(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::string error;
+        std::unique_ptr<Atlas> atlas = Atlas::FromBytes(BuiltInAtlasBytes(), error);
+        if (!atlas) return state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(atlas);
+    }
+}
+
+// One place searched in the whole atlas, in turn each of what people type:
+// a town, a saint's name, the first letters as they are typed, a name in
+// two words, nothing that exists. Each goes through every place's names.
+void AtlasSearched(benchmark::State &state)
+{
+    std::string error;
+    const Atlas *atlas = BuiltInAtlas(error);
+    if (!atlas) return state.SkipWithError(error.c_str());
+    const std::string_view queries[] = {"Paris", "saint etienne", "Lon", "St", "New York", "zzz"};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::vector<PlaceMatch> matches = atlas->Search(queries[next++ % std::size(queries)]);
+        benchmark::DoNotOptimize(matches);
+    }
+}
+
 } // namespace
 
 BENCHMARK(ChartComputed)->Name("augurelle/chart_computed")->Unit(benchmark::kMicrosecond);
 BENCHMARK(InterpretationTexts)->Name("augurelle/interpretation_texts")->Unit(benchmark::kMicrosecond);
+BENCHMARK(AtlasLoaded)->Name("augurelle/atlas_loaded")->Unit(benchmark::kMillisecond);
+BENCHMARK(AtlasSearched)->Name("augurelle/atlas_searched")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

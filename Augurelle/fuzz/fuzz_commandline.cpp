@@ -1,15 +1,18 @@
 // Feeds arbitrary arguments to the command-line modes: the bytes split on
 // NUL are the arguments, the first byte chooses the mode (--theme, --liste,
-// --ajouter, --numerologie, --biorythmes, --tarot, --textes, or the option
-// reader alone). Each mode runs on a folder of the fuzzer's own that holds
-// the example persons and the shipped ephemeris; images are drawn, never
-// written.
+// --ajouter, --numerologie, --biorythmes, --tarot, --textes, the option
+// reader alone, or --atlas on the built-in atlas). Each mode runs on a
+// folder of the fuzzer's own that holds the example persons and the
+// shipped ephemeris; images are drawn, never written.
 //
 // Checks: the exit status is 0, 1 or 2; a refusal says why on the error
 // stream; with arguments in UTF-8 both streams are UTF-8; only --ajouter
 // writes to the person files, and it only appends: every stored person's
 // bytes stay as they were; the option reader keeps only the options it
-// knows and reads its own result back the same.
+// knows and reads its own result back the same; --atlas prints at most 20
+// places, five fields each.
+#include "atlas/atlas.h"
+#include "commands/atlascommand.h"
 #include "commands/commandline.h"
 #include "commands/numerologycommand.h"
 #include "commands/personcommands.h"
@@ -114,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::string> arguments =
         splitArguments(std::string_view(reinterpret_cast<const char *>(data) + 1, size - 1));
     const Fixture &folder = fixture();
-    const int mode = data[0] % 8;
+    const int mode = data[0] % 9;
     if (mode == 7) {
         checkOptionReader(arguments);
         return 0;
@@ -155,6 +158,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (arguments.empty()) return 0;
         status = RunTextesCommand(arguments, out, err);
         break;
+    case 8: {
+        std::string error;
+        const Atlas *atlas = BuiltInAtlas(error);
+        if (!atlas) __builtin_trap(); // the atlas built in always reads
+        status = RunAtlasCommand(arguments, out, err, atlas, error);
+        // Places, one a line, unless the help was asked for.
+        const bool help = std::find_if(arguments.begin(), arguments.end(), [](const std::string &argument) {
+                              return argument == "--help" || argument == "-h";
+                          }) != arguments.end();
+        const std::string printed = out.str();
+        const auto lines = std::count(printed.begin(), printed.end(), '\n');
+        if (!help && ((status == 0) != (lines > 0) || lines > 20 ||
+                      std::count(printed.begin(), printed.end(), '\t') != 4 * lines))
+            __builtin_trap();
+        break;
+    }
     }
 
     if (status < 0 || status > 2) __builtin_trap();

@@ -609,3 +609,36 @@ TEST(TarotCommand, PrintsACardsTextADrawOrThePictures)
     }
     EXPECT_NE(run(tarot + "--help").find("--tirage croix|arbre|bohemiens|celtique"), std::string::npos);
 }
+
+TEST(AtlasCommand, PrintsThePlacesANameFinds)
+{
+    const std::string atlas = "'" + std::string(AUGURELLE_EXECUTABLE) + "' --atlas ";
+    // GeoNames' Paris, 48.85341 N 2.3488 E: 48° 51′, 2° 21′ east (negative).
+    const std::string paris = run(atlas + "'Paris, FR'; echo \"status=$?\"");
+    EXPECT_EQ(paris.substr(0, paris.find('\n') + 1), "Paris\tFR\t48,51\t-2,21\tEurope/Paris\n");
+    std::istringstream lines(paris);
+    int count = 0;
+    for (std::string line; std::getline(lines, line) && line != "status=0"; ++count) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+        EXPECT_NE(line.find("\tFR\t"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(count >= 3 && count <= 20) << paris; // Paris, La Défense, Paris-Plage...
+    EXPECT_NE(paris.find("status=0\n"), std::string::npos);
+    // Several words are one name.
+    const std::string newYork = run(atlas + "New York");
+    EXPECT_EQ(newYork.substr(0, newYork.find('\n') + 1), "New York City\tUS\t40,43\t74\tAmerica/New_York\n");
+
+    EXPECT_EQ(run(atlas + "Zzyzxqw 2>/dev/null; echo \"status=$?\""), "status=1\n") << "nothing on stdout";
+    EXPECT_EQ(run(atlas + "Zzyzxqw 2>&1 >/dev/null"),
+              "augurelle : aucun lieu de l'atlas ne correspond à « Zzyzxqw »\n");
+    const std::string none = run(atlas + "2>&1; echo \"status=$?\"");
+    EXPECT_NE(none.find("Utilisation : augurelle --atlas NOM"), std::string::npos) << none;
+    EXPECT_NE(none.find("status=2"), std::string::npos) << none;
+    const std::string help = run(atlas + "--help; echo \"status=$?\"");
+    EXPECT_NE(help.find("GeoNames (www.geonames.org), licence CC BY 3.0"), std::string::npos) << help;
+    EXPECT_NE(help.find("status=0"), std::string::npos) << help;
+    const std::string usage = run("'" + std::string(AUGURELLE_EXECUTABLE) + "' --help");
+    EXPECT_NE(usage.find("augurelle --atlas NOM"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("Atlas des lieux : GeoNames (www.geonames.org), licence CC BY 3.0"),
+              std::string::npos);
+}

@@ -1,8 +1,8 @@
 #include "ui/frmabout.h"
 
-#include "widgets/windowfont.h"
-#include "widgets/prompts.h"
 #include "platform/sysinfo.h"
+#include "widgets/prompts.h"
+#include "widgets/windowfont.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,13 +16,16 @@ const char *const kCredits[] = {
     "Conception et textes : l'équipe Augurelle",
     "Astres calculés par éléments moyens",
     "Logiciel gratuit, offert à tous",
+    // The place atlas's data ask for their credit (CC BY 3.0).
+    "Atlas des lieux : données GeoNames",
+    "(www.geonames.org), licence CC BY 3.0",
 };
 
 } // namespace
 
 frmAbout::frmAbout(Prompts &prompts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint),
       m_prompts(prompts), m_searchPath(qEnvironmentVariable("PATH")),
       m_starter([](const QString &program, const QStringList &arguments) {
           return QProcess::startDetached(program, arguments);
@@ -59,12 +62,14 @@ frmAbout::frmAbout(Prompts &prompts, QWidget *parent)
     credits->setObjectName(QStringLiteral("Text1"));
     credits->setReadOnly(true);
     credits->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(192, 255, 255); color: black; }"));
-    credits->setGeometry(8, twips(2160) + 10, 258, 76);
+    // Five lines of credits: the box reaches down to the window's margin.
+    credits->setGeometry(8, twips(2160) + 10, 258, 82);
     credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     credits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    credits->setPlainText(QStringLiteral("%1\n%2\n%3")
-                              .arg(QString::fromUtf8(kCredits[0]), QString::fromUtf8(kCredits[1]),
-                                   QString::fromUtf8(kCredits[2])));
+    QStringList lines;
+    for (const char *line : kCredits)
+        lines << QString::fromUtf8(line);
+    credits->setPlainText(lines.join(QLatin1Char('\n')));
     credits->selectAll();
     credits->setAlignment(Qt::AlignCenter);
     credits->moveCursor(QTextCursor::Start);
