@@ -2,11 +2,11 @@
 // charts pinned by golden files, and "augurelle --theme" run as a user runs
 // it, giving the library's values.
 #include "astro/chart.h"
+#include "chartfixtures.h"
 #include "commands/textescommand.h"
 #include "interpretation/content.h"
 #include "interpretation/interpretation.h"
 #include "numerology/numerologystudy.h"
-#include "chartfixtures.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
 #include "study/studyinput.h"
@@ -293,13 +293,127 @@ TEST(PersonCommands, ListShowsTheStoredPersonsAsTheFieldsDo)
     EXPECT_NE(help.find("augurelle --ajouter"), std::string::npos) << help;
 }
 
+TEST(PersonCommands, LocalHourAndAtlasPlaceAreTheUniversalOnesTyped)
+{
+    const TempFolder a("augurelle-locale"), b("augurelle-tu");
+    const std::string program = "'" + std::string(AUGURELLE_EXECUTABLE) + "' ";
+    const auto in = [&](const TempFolder &folder) {
+        return "cd '" + folder.path().string() + "' && " + program;
+    };
+    // A birth certificate: the town and the local hour. By hand: the town's
+    // coordinates (GeoNames: 45.43333 N, 4.4 E), the Universal hour, the zone.
+    EXPECT_EQ(run(in(a) + "--ajouter --nom Lefèbvre --prenom Jean-Christophe --lieu-atlas 'saint etienne' "
+                          "--date 14/07/1990 --heure-locale 14,30 --etiquette JC 2>&1; echo \"status=$?\""),
+              "status=0\n");
+    EXPECT_EQ(run(in(b) +
+                  "--ajouter --nom Lefèbvre --prenom Jean-Christophe --lieu Saint-Étienne --latitude 45,26 "
+                  "--longitude -4,24 --date 14/07/1990 --heure 12,30 --fuseau Europe/Paris --etiquette JC "
+                  "2>&1; echo \"status=$?\""),
+              "status=0\n");
+    for (const char *file : {"Augurel.don", "Augurel.ret", "Augurel.nom"})
+        EXPECT_EQ(a.read(file), b.read(file)) << file;
+    EXPECT_EQ(run(in(a) + "--liste"),
+              "JC\tLefèbvre\tJean-Christophe\tSaint-Étienne\t14/07/1990\t12,3\t45,26\t-4,24\n");
+
+    // The same chart, and the same numbers, as from the Universal hour and date.
+    const std::string paris = "--nom Dupont --prenom Marie --lieu-atlas Paris ";
+    const std::string byHand = "--nom Dupont --prenom Marie --lieu Paris --latitude 48,51 --longitude -2,21 ";
+    const struct {
+        const char *mode;
+        std::string local, universal;
+    } same[] = {
+        {"--theme", paris + "--date 14/07/1990 --heure-locale 14,30",
+         byHand + "--date 14/07/1990 --heure 12,30"},
+        // 27 October 2024, 02,30 came twice: O the first (summer time), N the second.
+        {"--theme", paris + "--date 27/10/2024 --heure-locale 2,30 --heure-ete O",
+         byHand + "--date 27/10/2024 --heure 0,30"},
+        {"--theme --json", paris + "--date 27/10/2024 --heure-locale 2,30 --heure-ete n",
+         byHand + "--date 27/10/2024 --heure 1,30"},
+        // Sydney, New Year's night: the Universal date is the day before.
+        {"--numerologie",
+         "--nom Smith --prenom Ann --lieu-atlas Sydney --date 01/01/2000 --heure-locale 0,30",
+         "--nom Smith --prenom Ann --date 31/12/1999 --heure 13,30"},
+        {"--theme --json",
+         "--nom Smith --prenom Ann --lieu-atlas Sydney --date 01/01/2000 --heure-locale 0,30",
+         "--nom Smith --prenom Ann --lieu Sydney --latitude -33,52 --longitude -151,12 --date 31/12/1999 "
+         "--heure 13,30"},
+        {"--theme",
+         "--nom X --latitude 48,51 --longitude -2,21 --fuseau Europe/Paris --date 01/01/1900 "
+         "--heure-locale 12",
+         "--nom X --latitude 48,51 --longitude -2,21 --date 01/01/1900 --heure 11,51"},
+    };
+    for (const auto &c : same) {
+        const std::string local = run(in(a) + c.mode + " " + c.local + " 2>&1; echo \"status=$?\"");
+        EXPECT_EQ(local, run(in(a) + c.mode + " " + c.universal + " 2>&1; echo \"status=$?\"")) << c.local;
+        EXPECT_NE(local.find("status=0"), std::string::npos) << local;
+    }
+
+    const struct {
+        std::string options;
+        int status;
+        const char *said;
+    } refused[] = {
+        {paris + "--date 27/10/2024 --heure-locale 02,30", 1,
+         "augurelle : l'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris : d'abord à UTC+2, "
+         "heure "
+         "d'été, soit 00,30 TU, puis à UTC+1, heure d'hiver, soit 01,30 TU. Dites laquelle avec --heure-ete "
+         "O"},
+        {paris + "--date 31/03/2024 --heure-locale 02,30", 1,
+         "augurelle : l'heure locale 02,30 du 31/03/2024 n'existe pas à Europe/Paris : les horloges sont "
+         "passées de "
+         "02,00 à 03,00"},
+        {paris + "--date 31/03/2024 --heure-locale midi", 1,
+         "augurelle : Heure locale : « midi » n'est pas une heure"},
+        {"--nom X --latitude 1 --longitude 1 --date 01/01/2000 --heure-locale 12", 2,
+         "demande un fuseau horaire"},
+        {paris + "--date 01/01/2000 --heure 12 --heure-locale 12", 2, "--heure-locale tient lieu de --heure"},
+        {paris + "--latitude 1 --date 01/01/2000 --heure 12", 2, "--lieu-atlas tient lieu de --latitude"},
+        {paris + "--date 01/01/2000 --heure-locale 12 --heure-ete peut-être", 2, "--heure-ete attend O"},
+        {"--nom X --lieu-atlas Zzyzxqw --date 01/01/2000 --heure 12", 1,
+         "aucun lieu de l'atlas ne correspond à « Zzyzxqw »"},
+        {paris + "--date 01/01/2000 --heure 12 --fuseau Mars/Olympus", 1,
+         "fuseau horaire inconnu : « Mars/Olympus »"},
+        {"--nom X --longitude 1 --date 01/01/2000 --heure 12", 2,
+         "il manque --latitude (ou --lieu-atlas, ou --personne)"},
+        {"--nom X --latitude 1 --longitude 1 --date 01/01/2000", 2, "il manque --heure (ou --heure-locale"},
+        {"--nom X --latitude Paris --longitude 1 --date 01/01/2000 --heure 12", 1,
+         "augurelle : Latitude : « Paris » n'est pas un nombre."},
+        {"--nom X --latitude 1 --longitude est --date 01/01/2000 --heure 12", 1,
+         "augurelle : Longitude : « est » n'est pas un nombre."},
+        {"--nom X --latitude 1 --longitude 1 --date 01/01/2000 --heure midi", 1,
+         "augurelle : Heure : « midi » n'est pas une heure du jour."},
+    };
+    for (const auto &r : refused) {
+        const std::string said = run(in(a) + "--theme " + r.options + " 2>&1 >/dev/null; echo \"status=$?\"");
+        EXPECT_NE(said.find(r.said), std::string::npos) << r.options << "\n" << said;
+        EXPECT_NE(said.find("status=" + std::to_string(r.status)), std::string::npos) << r.options << "\n"
+                                                                                      << said;
+    }
+    // Stored nothing, and said the same way by --ajouter.
+    EXPECT_EQ(run(in(a) + "--ajouter " + refused[0].options + " 2>/dev/null; echo \"status=$?\""),
+              "status=1\n");
+    EXPECT_EQ(a.read("Augurel.don"), b.read("Augurel.don"));
+
+    // A date the ephemeris was not checked for: the chart, and a warning.
+    const std::string old = run(
+        in(a) +
+        "--theme --nom Hugo --lieu-atlas Besançon --date 26/02/1802 --heure-locale 22,30 2>&1 >/dev/null; "
+        "echo \"status=$?\"");
+    EXPECT_EQ(
+        old,
+        "augurelle : Attention : le thème est calculé pour le 26/02/1802, hors des années 1900 à 2100 pour "
+        "lesquelles la précision des éphémérides a été vérifiée ; les astres peuvent s'y écarter davantage "
+        "de leur place réelle.\nstatus=0\n");
+}
+
 TEST(Interpretation, CommandLinePrintsBothTextsOfTheChart)
 {
     const TempFolder empty("augurelle-interpretation");
     const std::string here =
         "cd '" + empty.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --theme ";
-    const std::string marie = "--nom Dupont --prenom Marie --latitude 48,52 --longitude -2,20 --date 12/03/1950 "
-                              "--heure 14,30 ";
+    const std::string marie =
+        "--nom Dupont --prenom Marie --latitude 48,52 --longitude -2,20 --date 12/03/1950 "
+        "--heure 14,30 ";
     const ShippedFiles files = shippedFiles();
     const StudyInput input = person(kMarie);
 
@@ -330,7 +444,8 @@ TEST(Interpretation, CommandLinePrintsBothTextsOfTheChart)
 
 TEST(Interpretation, TextesListsEveryTableSpelledRight)
 {
-    const std::string listing = run("'" + std::string(AUGURELLE_EXECUTABLE) + "' --textes; echo \"status=$?\"");
+    const std::string listing =
+        run("'" + std::string(AUGURELLE_EXECUTABLE) + "' --textes; echo \"status=$?\"");
     const std::string status = "status=0\n";
     ASSERT_GE(listing.size(), status.size());
     EXPECT_EQ(listing.substr(listing.size() - status.size()), status);
@@ -340,10 +455,13 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
     EXPECT_EQ(text.rfind("## SignPortraits Bélier\n LE BELIER\n", 0), 0u);
 
     // Every heading names a table, in the designed order, and a key.
-    const std::vector<std::string> order = {"SignPortraits", "BodyGeneralInSigns", "BodyInSign",
-                                            "BodyGeneralInHouses", "BodyInHouse", "PairTexts",
-                                            "Guide", "Symbolism", "Evolution", "Heredity",
-                                            "Destiny", "Personality", "Compatibility", "Tarot"};
+    const std::vector<std::string> order = {"SignPortraits", "BodyGeneralInSigns",
+                                            "BodyInSign",    "BodyGeneralInHouses",
+                                            "BodyInHouse",   "PairTexts",
+                                            "Guide",         "Symbolism",
+                                            "Evolution",     "Heredity",
+                                            "Destiny",       "Personality",
+                                            "Compatibility", "Tarot"};
     std::map<std::string, int> entries;
     std::size_t last = 0;
     std::istringstream lines(text);
@@ -365,26 +483,35 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
         ++entries[table];
     }
     const std::map<std::string, int> counts = {
-        {"SignPortraits", 12}, {"BodyGeneralInSigns", 8}, {"BodyInSign", 108}, {"BodyGeneralInHouses", 10},
-        {"BodyInHouse", 120},  {"PairTexts", 132},        {"Guide", 4},        {"Symbolism", 2},
-        {"Evolution", 55},     {"Heredity", 31},          {"Destiny", 25},
+        {"SignPortraits", 12},
+        {"BodyGeneralInSigns", 8},
+        {"BodyInSign", 108},
+        {"BodyGeneralInHouses", 10},
+        {"BodyInHouse", 120},
+        {"PairTexts", 132},
+        {"Guide", 4},
+        {"Symbolism", 2},
+        {"Evolution", 55},
+        {"Heredity", 31},
+        {"Destiny", 25},
         {"Personality", static_cast<int>(Content(ContentTable::Personality).entries().size())},
         {"Compatibility", 9},
         {"Tarot", static_cast<int>(Content(ContentTable::Tarot).entries().size())}};
     EXPECT_EQ(entries, counts);
-    for (const char *heading : {"## PairTexts MARS-SATURNE D\nD", "## BodyInSign MERCURE Bélier\n",
-                                "## BodyInHouse SOLEIL I\n", "## Guide 1\n                  * * *  I N T",
-                                "## Guide 4\n    La Fortune:\n", "## Symbolism Planetes\n\nLes Planètes\n",
-                                "## Symbolism Maisons\n\n LES  MAISONS\n", "## Evolution 1 1\n Le 1 ",
-                                "## Personality 7 TRAVAIL 2\n ",
-                                "## Compatibility 1\nBonne avec 2,6\nMoyenne avec 5,7\nEviter 8,9\nMauvaise avec 1\n",
-                                "## Tarot 1 description 1\n", "## Tarot 106 position 10\n"})
+    for (const char *heading :
+         {"## PairTexts MARS-SATURNE D\nD", "## BodyInSign MERCURE Bélier\n", "## BodyInHouse SOLEIL I\n",
+          "## Guide 1\n                  * * *  I N T", "## Guide 4\n    La Fortune:\n",
+          "## Symbolism Planetes\n\nLes Planètes\n", "## Symbolism Maisons\n\n LES  MAISONS\n",
+          "## Evolution 1 1\n Le 1 ", "## Personality 7 TRAVAIL 2\n ",
+          "## Compatibility 1\nBonne avec 2,6\nMoyenne avec 5,7\nEviter 8,9\nMauvaise avec 1\n",
+          "## Tarot 1 description 1\n", "## Tarot 106 position 10\n"})
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
 
     // French spelling: hunspell knows all but a few words, in all the texts
     // and in the tarot's alone; the proper names and the technical words it
     // lacks are listed beside the tests.
-    const std::string have = run("command -v hunspell >/dev/null && hunspell -D </dev/null 2>&1 | grep -c fr_FR");
+    const std::string have =
+        run("command -v hunspell >/dev/null && hunspell -D </dev/null 2>&1 | grep -c fr_FR");
     ASSERT_NE(have.find_first_of("123456789"), std::string::npos)
         << "hunspell and its French dictionary are needed (scripts/setup installs them)";
     const TempFolder folder("augurelle-spelling");
@@ -411,9 +538,10 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
 TEST(NumerologyCommand, PrintsTheResultsThenTheDetailsAndWritesNothing)
 {
     const TempFolder folder("augurelle-numerologie");
-    const std::string cd = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
-                           "' --numerologie ";
-    const auto printed = [](const std::vector<std::string> &names, bool married, int day, int month, int year) {
+    const std::string cd =
+        "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --numerologie ";
+    const auto printed = [](const std::vector<std::string> &names, bool married, int day, int month,
+                            int year) {
         const NumerologyResult r = NumerologyNumbers(names, married, day, month, year);
         return ResultsText(r) + "\r\n\r\n" + DetailsText(r) + "\r\n";
     };
@@ -458,17 +586,19 @@ TEST(NumerologyCommand, PrintsTheResultsThenTheDetailsAndWritesNothing)
 TEST(BiorhythmCommand, WritesTheMonthAsTheWindowDrawsIt)
 {
     const TempFolder folder("augurelle-biorythmes");
-    const std::string cd = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
-                           "' --biorythmes ";
+    const std::string cd =
+        "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --biorythmes ";
     const std::string lea = "--nom Durand --prenom Léa --date 01/03/1950 --heure 0 ";
-    EXPECT_EQ(run(cd + lea + "--mois 3/1950 --png mars.png --svg mars.svg 2>&1; echo \"status=$?\""), "status=0\n");
+    EXPECT_EQ(run(cd + lea + "--mois 3/1950 --png mars.png --svg mars.svg 2>&1; echo \"status=$?\""),
+              "status=0\n");
     const std::string png = folder.read("mars.png");
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     const auto be32 = [&](std::size_t at) {
         return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
                (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
-               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
+               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(png[at + 3]));
     };
     EXPECT_EQ(be32(16), 736u);
     EXPECT_EQ(be32(20), 521u);
@@ -477,7 +607,8 @@ TEST(BiorhythmCommand, WritesTheMonthAsTheWindowDrawsIt)
     EXPECT_NE(svg.find("Pour le Mois de"), std::string::npos);
 
     ASSERT_EQ(WriteExamplePersons(folder.path()), "");
-    EXPECT_EQ(run(cd + "--personne Marie --mois 02/2024 --pdf fevrier.pdf 2>&1; echo \"status=$?\""), "status=0\n");
+    EXPECT_EQ(run(cd + "--personne Marie --mois 02/2024 --pdf fevrier.pdf 2>&1; echo \"status=$?\""),
+              "status=0\n");
     EXPECT_EQ(folder.read("fevrier.pdf").substr(0, 5), "%PDF-");
 
     const std::tuple<std::string, std::string, int> refused[] = {
@@ -498,8 +629,8 @@ TEST(BiorhythmCommand, WritesTheMonthAsTheWindowDrawsIt)
 TEST(TarotCommand, PrintsACardsTextADrawOrThePictures)
 {
     const TempFolder folder("augurelle-tarot");
-    const std::string tarot = "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) +
-                              "' --tarot ";
+    const std::string tarot =
+        "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' --tarot ";
     // The text as the window shows it, CR LF, then a line end.
     EXPECT_EQ(run(tarot + "--carte 1 --position 10"), *CardText(1, 10) + "\r\n");
     EXPECT_EQ(run(tarot + "--carte 93 --position 3"), *CardText(93, 3) + "\r\n");

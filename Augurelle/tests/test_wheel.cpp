@@ -2,14 +2,15 @@
 // lines and texts, in the window's pixels (centre 250, 250; longitude 0
 // straight below, 90 degrees to the right).
 #include "astro/calendar.h"
-#include "chartfixtures.h"
 #include "chart/wheel.h"
+#include "chartfixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 using namespace augurelle;
 
@@ -47,7 +48,6 @@ double radiusOf(Point p)
 {
     return std::hypot(p.x - kWheelCentre, p.y - kWheelCentre);
 }
-
 
 } // namespace
 
@@ -134,9 +134,12 @@ TEST(Wheel, BackgroundRingsAndSignBoundaries)
     };
     const Rgb black{0, 0, 0}, green{0, 255, 0}, grey{192, 192, 192}, yellow{255, 255, 0}, red{128, 0, 0};
     const Ring rings[] = {
-        {220, 2, FillStyle::HorizontalLines, green, black}, {190, 2, FillStyle::HorizontalLines, green, black},
-        {155, 2, FillStyle::HorizontalLines, green, black}, {140, 1, FillStyle::Solid, grey, black},
-        {120, 2, FillStyle::Solid, grey, black},           {30, 4, FillStyle::HorizontalLines, yellow, red},
+        {220, 2, FillStyle::HorizontalLines, green, black},
+        {190, 2, FillStyle::HorizontalLines, green, black},
+        {155, 2, FillStyle::HorizontalLines, green, black},
+        {140, 1, FillStyle::Solid, grey, black},
+        {120, 2, FillStyle::Solid, grey, black},
+        {30, 4, FillStyle::HorizontalLines, yellow, red},
     };
     const auto circles = opsOf(canvas, DrawOp::Kind::Circle);
     ASSERT_EQ(circles.size(), std::size(rings));
@@ -318,6 +321,49 @@ TEST(Wheel, RefusedChartDrawsNoWheel)
         ASSERT_EQ(reasons.size(), 1u) << c.what;
         EXPECT_NE(reasons[0]->text.find(c.reason), std::string::npos) << reasons[0]->text;
         EXPECT_TRUE(textOp(canvas, " De : Ola  Nord")) << c.what;
+    }
+}
+
+TEST(Wheel, DatesOutsideTheCheckedYearsAreDrawnWithAWarning)
+{
+    const ShippedFiles files = shippedFiles();
+    struct Case {
+        const char *date, *hour; // Universal Time
+        const char *sky;         // "" for the birth chart
+        const char *warning;     // "" for none
+    } cases[] = {
+        {"12/03/1950", "14,30", "", ""},
+        {"01/01/1900", "0", "", ""},
+        {"31/12/2100", "23,59", "", ""},
+        {"31/12/1899", "23,59", "", "le thème est calculé pour le 31/12/1899"},
+        {"01/01/2101", "0", "", "le thème est calculé pour le 01/01/2101"},
+        {"26/02/1802", "22,21", "", "le thème est calculé pour le 26/02/1802"},
+        {"12/03/1950", "14,30", "01/01/2150", "le ciel du jour est calculé pour le 01/01/2150"},
+        {"12/03/1950", "14,30", "31/12/2100", ""},
+    };
+    for (const Case &c : cases) {
+        const StudyInput input = person({"Dupont", "Marie", "Paris", "48,52", "-2,2", c.date, c.hour});
+        std::optional<SkyDate> sky;
+        if (*c.sky) sky = skyEphemerisDay(c.sky);
+        RecordingCanvas canvas;
+        ChartDrawing d(canvas);
+        const ChartResult chart = BuildChart(d, input, "Placidus", files.ephemeris(), sky);
+        ASSERT_TRUE(chart.ok()) << c.date;
+        const auto wrapped = opsOf(canvas, DrawOp::Kind::WrappedText);
+        if (!*c.warning) {
+            EXPECT_EQ(chart.warning, "") << c.date << " " << c.sky;
+            EXPECT_TRUE(wrapped.empty()) << c.date;
+            continue;
+        }
+        EXPECT_EQ(
+            chart.warning.rfind(std::string("Attention : ") + c.warning + ", hors des années 1900 à 2100", 0),
+            0u)
+            << chart.warning;
+        // Drawn with the wheel, beside it.
+        ASSERT_EQ(wrapped.size(), 1u) << c.date;
+        EXPECT_EQ(wrapped[0]->text, chart.warning);
+        EXPECT_EQ(wrapped[0]->a, kChartWarningPlace);
+        EXPECT_FALSE(opsOf(canvas, DrawOp::Kind::Circle).empty());
     }
 }
 

@@ -53,7 +53,7 @@ BirthTimePanel::BirthTimePanel(const ZoneRules &zones, QWidget *parent) : QWidge
     for (int i = 0; i < 3; ++i) {
         labels[i] = new QLabel(QString::fromUtf8(rows[i].caption), this);
         labels[i]->setObjectName(QLatin1String(rows[i].name));
-        labels[i]->setGeometry(0, rows[i].y + 2, 66, 18);
+        labels[i]->setGeometry(0, rows[i].y + 2, 74, 18);
     }
 
     m_zone = new QComboBox(this);
@@ -69,7 +69,7 @@ BirthTimePanel::BirthTimePanel(const ZoneRules &zones, QWidget *parent) : QWidge
     m_zone->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_zone->completer()->setFilterMode(Qt::MatchContains);
     m_zone->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    m_zone->setGeometry(68, 136, 120, 22);
+    m_zone->setGeometry(76, 136, 112, 22);
     m_zone->setToolTip(
         QStringLiteral("Le fuseau horaire de l'heure locale (Europe/Paris…) ; choisir un lieu de "
                        "l'atlas le remplit."));
@@ -77,12 +77,12 @@ BirthTimePanel::BirthTimePanel(const ZoneRules &zones, QWidget *parent) : QWidge
 
     m_localDate = new QLineEdit(this);
     m_localDate->setObjectName(QStringLiteral("Text8"));
-    m_localDate->setGeometry(68, 168, 120, 22);
+    m_localDate->setGeometry(76, 168, 112, 22);
     m_localDate->setPlaceholderText(QStringLiteral("JJ/MM/AAAA"));
     labels[1]->setBuddy(m_localDate);
     m_localHour = new QLineEdit(this);
     m_localHour->setObjectName(QStringLiteral("Text9"));
-    m_localHour->setGeometry(68, 200, 120, 22);
+    m_localHour->setGeometry(76, 200, 112, 22);
     m_localHour->setPlaceholderText(QStringLiteral("HH,mm"));
     labels[2]->setBuddy(m_localHour);
 

@@ -230,8 +230,8 @@ void DrawChart(ChartDrawing &d, const StudyInput &input, const std::string &hous
         DrawBodyMarker(d, s.points[k].name, s.points[k].longitude, 140, kBodyInnerRadius[k]);
 
     if (!chart.warning.empty()) {
-        // Under the wheel, where the chart leaves room, and in the images
-        // and prints made of it.
+        // Beside the wheel, under the header, where the chart leaves room,
+        // and in the images and prints made of it.
         d.setFont("MS Sans Serif", 8.25);
         d.font.bold = true;
         d.foreColour = PaletteColour(4);

@@ -73,8 +73,8 @@ void DrawSolarRing(ChartDrawing &d, double sunLongitude);
 std::string printedNumber(int value);
 
 // Where a chart's warning is printed, and the width it wraps at.
-inline constexpr Point kChartWarningPlace{8, 470};
-constexpr int kChartWarningWidth = 330;
+inline constexpr Point kChartWarningPlace{505, 390};
+constexpr int kChartWarningWidth = 225;
 
 // Draws a computed chart: background, header, the angles and house marks,
 // the sky line when `sky` is given, the Sun, the planets, the Moon. When
