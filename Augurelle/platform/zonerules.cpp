@@ -28,7 +28,10 @@ std::vector<std::string> QtZoneRules::zoneNames() const
 
 bool QtZoneRules::knows(const std::string &zone) const
 {
-    return !zone.empty() && QTimeZone::isTimeZoneIdAvailable(QByteArray::fromStdString(zone));
+    // Also the database's older names, kept as links (America/Montreal,
+    // Europe/Kiev), which the atlas' places may carry and which Qt does not
+    // list as available.
+    return !zone.empty() && QTimeZone(QByteArray::fromStdString(zone)).isValid();
 }
 
 std::optional<augurelle::ZoneState> QtZoneRules::stateAt(const std::string &zone,

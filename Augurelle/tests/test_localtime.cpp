@@ -121,6 +121,12 @@ TEST(LocalTime, RepeatedHoursGiveBothReadingsAndGapsNameTheJump)
     }
 
     EXPECT_FALSE(ConvertLocalTime(zones, "Europe/Atlantis", at(2000, 1, 1, 12, 0)));
+    // The older names the atlas' places carry are links of the database.
+    for (const char *older : {"America/Montreal", "Europe/Kiev", "Asia/Rangoon"})
+        EXPECT_TRUE(zones.knows(older)) << older;
+    const auto montreal = ConvertLocalTime(zones, "America/Montreal", at(1991, 8, 15, 17, 0));
+    ASSERT_TRUE(montreal);
+    EXPECT_EQ(text(montreal->readings[0].utc), "15/08/1991 21,00");
     EXPECT_FALSE(ConvertLocalTime(zones, "", at(2000, 1, 1, 12, 0)));
 }
 
