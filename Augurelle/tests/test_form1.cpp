@@ -358,6 +358,8 @@ class WindowTests : public QObject {
         for (const auto &a : answers) {
             prompts.asked.clear();
             prompts.messages.clear();
+            localHour->clear();
+            QTest::keyClicks(localHour, QStringLiteral("02,30"));
             prompts.answers = {QString::fromUtf8(a.answer), QStringLiteral("N")};
             child<QPushButton>(w.get(), "Command6")->click();
             QVERIFY(prompts.asked.value(0).startsWith(QStringLiteral(
@@ -377,6 +379,15 @@ class WindowTests : public QObject {
             child<QPushButton>(w.get(), "Command7")->click();
             child<QPushButton>(w.get(), "Command1")->click();
         }
+
+        // Shown back and left as it is, the local time is not asked about again.
+        prompts.asked.clear();
+        prompts.answers = {QStringLiteral("N")};
+        child<QPushButton>(w.get(), "Command6")->click();
+        QCOMPARE(prompts.asked.size(), 1);
+        QCOMPARE(input.birthTime, 0.30f);
+        child<QPushButton>(w.get(), "Command7")->click();
+        child<QPushButton>(w.get(), "Command1")->click();
 
         // Typing the Universal hour by hand: the local time no longer counts.
         QTest::keyClicks(child<QLineEdit>(w.get(), "Text7"), QStringLiteral("5"));

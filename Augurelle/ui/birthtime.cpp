@@ -88,6 +88,7 @@ BirthTimePanel::BirthTimePanel(const ZoneRules &zones, QWidget *parent) : QWidge
 
     const auto changed = [this] {
         if (m_showing) return;
+        m_edited = true;
         emit edited();
         convert();
     };
@@ -117,6 +118,7 @@ bool BirthTimePanel::hasLocalTime() const
 
 void BirthTimePanel::clearLocalTime()
 {
+    m_edited = false;
     m_showing = true;
     m_localDate->clear();
     m_localHour->clear();
@@ -125,6 +127,7 @@ void BirthTimePanel::clearLocalTime()
 
 void BirthTimePanel::showPerson(const StudyInput &person)
 {
+    m_edited = false;
     m_showing = true;
     setZone(q(person.timeZone));
     m_localDate->clear();

@@ -30,6 +30,9 @@ class BirthTimePanel final : public QWidget {
     // A local date or hour is typed: they, not the Universal fields, say
     // when the person was born.
     bool hasLocalTime() const;
+    // The user changed the local date, hour or zone since the person was
+    // shown: they, not the Universal fields, are what to store.
+    bool localTimeEdited() const { return m_edited; }
     void clearLocalTime();
     // A stored person: its zone, and the local date and hour its Universal
     // ones were at that zone (nothing local when its zone is unknown).
@@ -67,4 +70,5 @@ class BirthTimePanel final : public QWidget {
     QLineEdit *m_localDate = nullptr;
     QLineEdit *m_localHour = nullptr;
     bool m_showing = false;
+    bool m_edited = false;
 };

@@ -458,7 +458,9 @@ bool Form1::convertLocalTime()
         m_birthTime->zoneChoice()->setFocus();
         return false;
     }
-    if (!m_birthTime->hasLocalTime()) return true;
+    // A person shown with its local time and not changed since keeps its
+    // Universal date and hour (an hour the clocks showed twice is not asked again).
+    if (!m_birthTime->hasLocalTime() || !m_birthTime->localTimeEdited()) return true;
     const BirthTimePanel::Reading reading = m_birthTime->read();
     if (!reading.problem.isEmpty()) {
         m_prompts.inform(kTitle, reading.problem);
