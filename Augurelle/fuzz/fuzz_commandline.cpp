@@ -3,7 +3,11 @@
 // --ajouter, --numerologie, --biorythmes, --tarot, --textes, the option
 // reader alone, or --atlas on the built-in atlas). Each mode runs on a
 // folder of the fuzzer's own that holds the example persons and the
-// shipped ephemeris; images are drawn, never written.
+// shipped ephemeris; images are drawn, never written. A typed person's
+// --lieu-atlas is looked up in the built-in atlas, and --heure-locale
+// converted at the zones of a small database of the fuzzer's own (this
+// build has no Qt), which has summer times, gaps, repeated hours and a
+// local mean time.
 //
 // Checks: the exit status is 0, 1 or 2; a refusal says why on the error
 // stream; with arguments in UTF-8 both streams are UTF-8; only --ajouter
@@ -22,6 +26,7 @@
 #include "encoding/encoding.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
+#include "study/localtime.h"
 
 #include "testing/tempfolder.h"
 
@@ -72,6 +77,53 @@ std::vector<std::string> splitArguments(std::string_view bytes)
         bytes.remove_prefix(std::min(end + 1, bytes.size()));
     }
     return arguments;
+}
+
+// Every zone name known here keeps the same rules: local mean time
+// (0:09:21) until 1911, then UTC+1, with a summer time (UTC+2) from 30 March
+// to 26 October, 01:00 UTC, from 1916 on.
+class FuzzZoneRules final : public ZoneRules {
+  public:
+    std::vector<std::string> zoneNames() const override { return {"Europe/Paris", "Fuzz/Zone"}; }
+    bool knows(const std::string &zone) const override
+    {
+        return zone == "Europe/Paris" || zone == "Fuzz/Zone";
+    }
+    std::optional<ZoneState> stateAt(const std::string &zone, std::int64_t utc) const override
+    {
+        if (!knows(zone)) return std::nullopt;
+        const CivilTime t = civilOf(utc);
+        if (t.year < 1911) return ZoneState{561, 561, false, "LMT"};
+        if (t.year >= 1916 && utc >= summerStart(t.year) && utc < summerEnd(t.year))
+            return ZoneState{7200, 3600, true, "CEST"};
+        return ZoneState{3600, 3600, false, "CET"};
+    }
+    std::vector<std::int64_t> changesBetween(const std::string &zone, std::int64_t from,
+                                             std::int64_t to) const override
+    {
+        std::vector<std::int64_t> changes;
+        if (!knows(zone) || from > to) return changes;
+        const int first = civilOf(from).year, last = civilOf(to).year;
+        for (int year = first; year <= last && year - first < 400; ++year) {
+            std::vector<std::int64_t> candidates = {secondsOf(CivilTime{year, 1, 1, 0, 0})};
+            if (year >= 1916) candidates = {summerStart(year), summerEnd(year)};
+            if (year == 1911) candidates = {secondsOf(CivilTime{1911, 1, 1, 0, 0})};
+            if (year != 1911 && year < 1916) candidates.clear();
+            for (const std::int64_t at : candidates)
+                if (at >= from && at <= to) changes.push_back(at);
+        }
+        return changes;
+    }
+
+  private:
+    static std::int64_t summerStart(int year) { return secondsOf(CivilTime{year, 3, 30, 1, 0}); }
+    static std::int64_t summerEnd(int year) { return secondsOf(CivilTime{year, 10, 26, 1, 0}); }
+};
+
+BirthSources birthSources()
+{
+    static const FuzzZoneRules zones;
+    return {[](std::string &error) { return BuiltInAtlas(error); }, &zones};
 }
 
 std::optional<std::string> drawNothing(const std::vector<DrawOp> &, const fs::path &, const std::string &)
@@ -136,19 +188,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int status = -1;
     switch (mode) {
     case 0:
-        status = RunThemeCommand(arguments, out, err, folder.path(), {folder.path()}, ",", drawNothing);
+        status = RunThemeCommand(arguments, out, err, folder.path(), {folder.path()}, ",", drawNothing,
+                                 birthSources());
         break;
     case 1:
         status = RunListCommand(arguments, out, err, folder.path());
         break;
     case 2:
-        status = RunAddCommand(arguments, err, folder.path());
+        status = RunAddCommand(arguments, err, folder.path(), birthSources());
         break;
     case 3:
-        status = RunNumerologyCommand(arguments, out, err, folder.path());
+        status = RunNumerologyCommand(arguments, out, err, folder.path(), birthSources());
         break;
     case 4:
-        status = RunBiorhythmCommand(arguments, out, err, folder.path(), drawNothing);
+        status = RunBiorhythmCommand(arguments, out, err, folder.path(), drawNothing, birthSources());
         break;
     case 5:
         status = RunTarotCommand(arguments, out, err, [](int, const fs::path &) { return std::nullopt; });
