@@ -1,6 +1,7 @@
-// One change of a stored person, as the main window makes it, for the
-// fault-injection tests (tests/faultshim). On failure, prints on standard
-// error the message the window shows, and returns 1.
+// One change of a stored person, as the main window makes it (the person
+// files and their companion "Augurel.nom"), for the fault-injection tests
+// (tests/faultshim). On failure, prints on standard error the message the
+// window shows, and returns 1.
 //
 //   augurelle_fault_person FOLDER rewrite|blank RECORD
 #include "records/personfiles.h"
@@ -27,9 +28,13 @@ int main(int argc, char **argv)
     bool done = false;
     const char *what = "";
     if (change == "rewrite") {
+        // Texts longer than their fields and outside Windows-1252: the
+        // companion is written too.
         PersonRecord person = files.persons->ReadPerson(record);
-        person.lastName = "Réécrit";
+        person.lastName = "Réécrit-Ωmega de La Tour d'Auvergne";
+        person.firstName = "Marie-Bernadette";
         person.birthPlace = "Ailleurs";
+        person.timeZone = "Europe/Paris";
         person.year += 1;
         done = files.persons->RewritePerson(record, person);
         what = "La fiche n'a pas pu être réécrite";

@@ -28,6 +28,9 @@ std::string WriteExamplePersons(const std::filesystem::path &folder)
         std::ofstream truncate(folder / name, std::ios::binary | std::ios::trunc);
         if (!truncate) return "impossible d'écrire « " + (folder / name).string() + " »";
     }
+    // The whole names of the persons written over go with them; the
+    // examples' own are written as they are stored.
+    std::filesystem::remove(folder / kCompanionFileName, ec);
     OpenFiles files = OpenPersonFiles(folder, {});
     if (!files.persons) return files.error;
     for (const ExamplePerson &example : ExamplePersons())

@@ -52,7 +52,8 @@ std::string slotsText(int n)
 
 // Writes through to a store and keeps the bytes each write replaces, so
 // that a step that fails half-way can be undone: the replaced bytes are
-// written back, newest first, and the store is cut to its old size.
+// written back, newest first, and the store is cut to its old size. A flush
+// with nothing written since the last one is not repeated.
 class PersonFiles::UndoStore final : public RecordStore {
   public:
     UndoStore(RecordStore &store, const char *name) : m_store(store), m_name(name), m_size(store.size()) {}
@@ -68,15 +69,20 @@ class PersonFiles::UndoStore final : public RecordStore {
                 static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), m_size - offset));
             m_saved.push_back({offset, m_store.read(offset, kept)});
         }
-        m_changed = true;
+        m_changed = m_unsynced = true;
         return check(m_store.write(offset, bytes), "l'écriture dans");
     }
     bool truncate(std::uint64_t length) override
     {
-        m_changed = true;
+        m_changed = m_unsynced = true;
         return check(m_store.truncate(length), "l'écriture dans");
     }
-    bool sync() override { return !m_changed || check(m_store.sync(), "l'enregistrement sur le disque de"); }
+    bool sync() override
+    {
+        if (!m_unsynced) return true;
+        m_unsynced = false;
+        return check(m_store.sync(), "l'enregistrement sur le disque de");
+    }
     // Puts the store back as it was. False when that failed too.
     bool undo()
     {
@@ -101,19 +107,31 @@ class PersonFiles::UndoStore final : public RecordStore {
     std::uint64_t m_size;
     std::vector<std::pair<std::uint64_t, std::string>> m_saved;
     bool m_changed = false;
+    bool m_unsynced = false;
 };
 
 template <class Step> bool PersonFiles::allOrNothing(Step step)
 {
     m_error.clear();
+    m_appended.clear();
     UndoStore persons(*m_persons, kPersonFileName);
     UndoStore index(*m_index, kIndexFileName);
-    if (step(persons, index) && persons.sync() && index.sync()) return true;
-    m_error = !persons.lastError().empty() ? persons.lastError() : index.lastError();
+    UndoStore names(*m_names, kCompanionFileName);
+    if (step(persons, index, names) && persons.sync() && names.sync() && index.sync()) {
+        for (auto &[record, texts] : m_appended)
+            m_companion.remember(record, std::move(texts));
+        m_appended.clear();
+        return true;
+    }
+    m_appended.clear();
+    for (const UndoStore *store : {&persons, &index, &names})
+        if (m_error.empty()) m_error = store->lastError();
     if (m_error.empty()) m_error = "l'écriture dans les fiches a échoué";
-    // Index first: the count comes back before the persons it counts go.
+    // Newest first: the count comes back before the persons it counts go,
+    // the whole texts before the records they describe.
     const bool indexBack = index.undo();
-    if (persons.undo() && indexBack)
+    const bool namesBack = names.undo();
+    if (persons.undo() && indexBack && namesBack)
         m_error += " ; les fiches sont restées comme avant";
     else
         m_error += " ; les fiches n'ont pas pu être remises comme avant : « augurelle --liste » dit ce "
@@ -187,9 +205,12 @@ bool isBlankPerson(const PersonRecord &p)
            p.month == 0 && p.year == 0 && p.longitudeDegMin == 0 && p.latitudeDegMin == 0 && p.birthTime == 0;
 }
 
-PersonFiles::PersonFiles(std::unique_ptr<RecordStore> persons, std::unique_ptr<RecordStore> index)
-    : m_persons(std::move(persons)), m_index(std::move(index))
+PersonFiles::PersonFiles(std::unique_ptr<RecordStore> persons, std::unique_ptr<RecordStore> index,
+                         std::unique_ptr<RecordStore> names)
+    : m_persons(std::move(persons)), m_index(std::move(index)), m_names(std::move(names))
 {
+    if (!m_names) m_names = std::make_unique<MemoryStore>();
+    if (m_persons) m_companion.load(*m_names, recordsIn(*m_persons, kPersonRecordSize));
 }
 
 std::string PersonFilesSurvey::disagreement() const
@@ -247,8 +268,26 @@ std::vector<PersonListEntry> PersonFiles::LoadPersonList()
 PersonRecord PersonFiles::ReadPerson(int recordNumber)
 {
     if (!m_persons || recordNumber < 2) return {};
-    return decodePersonRecord(
-        m_persons->read(recordOffset(recordNumber, kPersonRecordSize), kPersonRecordSize));
+    PersonRecord stored =
+        decodePersonRecord(m_persons->read(recordOffset(recordNumber, kPersonRecordSize), kPersonRecordSize));
+    if (const WholeTexts *whole = m_companion.find(recordNumber); whole && AgreesWith(*whole, stored))
+        return WithWholeTexts(std::move(stored), *whole);
+    return stored;
+}
+
+bool PersonFiles::writeWholeTexts(RecordStore &names, int record, const PersonRecord &person)
+{
+    WholeTexts texts = WholeTextsOf(person);
+    switch (CompanionNames::append(names, record, texts)) {
+    case CompanionNames::Appended::Failed:
+        return false;
+    case CompanionNames::Appended::Full:
+        return true;
+    case CompanionNames::Appended::Written:
+        break;
+    }
+    m_appended.emplace_back(record, std::move(texts));
+    return true;
 }
 
 bool PersonFiles::writeCount(RecordStore &index, int n)
@@ -288,9 +327,13 @@ std::optional<int> PersonFiles::AppendPerson(const PersonRecord &person, std::st
     // empty records (a damaged count of a billion would make a huge file).
     const int counted = std::min(survey.count.value_or(0), std::max(survey.personSlots, survey.labelSlots));
     const int record = std::max(counted + 2, recordsIn(*m_persons, kPersonRecordSize) + 1);
-    const bool stored = allOrNothing([&](RecordStore &persons, RecordStore &index) {
-        // The person is on the disk before the count that lists it.
-        return persons.write(recordOffset(record, kPersonRecordSize), encodePersonRecord(person)) &&
+    const bool stored = allOrNothing([&](RecordStore &persons, RecordStore &index, RecordStore &names) {
+        // The whole texts are on the disk before the person, and both before
+        // the count that lists it: killed in between, the program leaves an
+        // entry without its record (which the next person stored in that
+        // slot replaces), never a person whose whole texts are lost.
+        return writeWholeTexts(names, record, person) && names.sync() &&
+               persons.write(recordOffset(record, kPersonRecordSize), encodePersonRecord(person)) &&
                persons.sync() && fillMissingLabels(index, record - 1) &&
                index.write(recordOffset(record, kIndexRecordSize), encodeIndexRecord(0, label)) &&
                writeCount(index, record - 1);
@@ -303,7 +346,7 @@ bool PersonFiles::RebuildLabels()
 {
     if (!m_persons || !m_index) return false;
     const int personRecords = recordsIn(*m_persons, kPersonRecordSize);
-    return allOrNothing([&](RecordStore &, RecordStore &index) {
+    return allOrNothing([&](RecordStore &, RecordStore &index, RecordStore &) {
         return fillMissingLabels(index, personRecords) && writeCount(index, std::max(personRecords - 1, 0));
     });
 }
@@ -311,16 +354,23 @@ bool PersonFiles::RebuildLabels()
 bool PersonFiles::RewritePerson(int recordNumber, const PersonRecord &person)
 {
     if (!m_persons || !m_index || recordNumber < 2) return false;
-    return allOrNothing([&](RecordStore &persons, RecordStore &) {
-        return persons.write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord(person));
+    // The record first: killed before its whole texts, the program leaves
+    // the new record beside the old entry, still read whole when the names
+    // did not change, read as the record holds them otherwise.
+    return allOrNothing([&](RecordStore &persons, RecordStore &, RecordStore &names) {
+        return persons.write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord(person)) &&
+               persons.sync() && writeWholeTexts(names, recordNumber, person);
     });
 }
 
 bool PersonFiles::BlankPerson(int recordNumber)
 {
     if (!m_persons || !m_index || recordNumber < 2) return false;
-    return allOrNothing([&](RecordStore &persons, RecordStore &index) {
-        if (!persons.write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord({})))
+    // The record first: killed before the empty texts are appended, the
+    // program leaves a blank record, with which the old entry disagrees.
+    return allOrNothing([&](RecordStore &persons, RecordStore &index, RecordStore &names) {
+        if (!persons.write(recordOffset(recordNumber, kPersonRecordSize), encodePersonRecord({})) ||
+            !persons.sync() || !writeWholeTexts(names, recordNumber, {}))
             return false;
         // The number field of the label record is written back as it was.
         const std::uint64_t offset = recordOffset(recordNumber, kIndexRecordSize);
@@ -334,6 +384,7 @@ void PersonFiles::close()
 {
     m_persons.reset();
     m_index.reset();
+    m_names.reset();
 }
 
 OpenFiles OpenPersonFiles(const std::filesystem::path &folder,
@@ -345,7 +396,10 @@ OpenFiles OpenPersonFiles(const std::filesystem::path &folder,
     auto index =
         persons ? FileStore::open(folder / kIndexFileName, FileStore::Mode::ReadWriteCreate, error) : nullptr;
     if (persons && index)
-        files.persons = std::make_unique<PersonFiles>(std::move(persons), std::move(index));
+        files.persons =
+            std::make_unique<PersonFiles>(std::move(persons), std::move(index),
+                                          std::make_unique<FileStoreOnDemand>(
+                                              folder / kCompanionFileName, FileStore::Mode::ReadWriteCreate));
     else
         files.error = error;
     OpenEphemerisFiles(files, folder, ephemerisFolders);
@@ -371,7 +425,9 @@ std::unique_ptr<PersonFiles> OpenPersonFilesReadOnly(const std::filesystem::path
             return nullptr;
         }
     }
-    return std::make_unique<PersonFiles>(std::move(stores[0]), std::move(stores[1]));
+    return std::make_unique<PersonFiles>(
+        std::move(stores[0]), std::move(stores[1]),
+        std::make_unique<FileStoreOnDemand>(folder / kCompanionFileName, FileStore::Mode::ReadOnly));
 }
 
 void OpenEphemerisFiles(OpenFiles &files, const std::filesystem::path &folder,

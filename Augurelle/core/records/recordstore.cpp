@@ -12,11 +12,13 @@
 
 namespace augurelle {
 
-std::unique_ptr<FileStore> FileStore::open(const std::filesystem::path &path, Mode mode, std::string &error)
+std::unique_ptr<FileStore> FileStore::open(const std::filesystem::path &path, Mode mode, std::string &error,
+                                           std::string *reason)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "« " + path.filename().string() + " » est un dossier et non un fichier.";
+        if (reason) *reason = "c'est un dossier";
         return nullptr;
     }
     const bool writable = mode == Mode::ReadWriteCreate;
@@ -25,8 +27,10 @@ std::unique_ptr<FileStore> FileStore::open(const std::filesystem::path &path, Mo
     const int descriptor = writable ? ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)
                                     : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
+        const std::string why = text::frenchReasonOfErrno();
         error = std::string(writable && !existed ? "impossible de créer « " : "impossible d'ouvrir « ") +
-                path.filename().string() + " » : " + text::frenchReasonOfErrno() + ".";
+                path.filename().string() + " » : " + why + ".";
+        if (reason) *reason = why;
         return nullptr;
     }
     return std::unique_ptr<FileStore>(new FileStore(path, descriptor, writable));
@@ -115,6 +119,88 @@ bool FileStore::sync()
     // EINVAL: a file system that cannot flush; nothing better can be done.
     if (::fsync(m_descriptor) != 0 && errno != EINVAL) return failed();
     return true;
+}
+
+FileStoreOnDemand::FileStoreOnDemand(std::filesystem::path path, FileStore::Mode mode)
+    : m_path(std::move(path)), m_mode(mode)
+{
+    // An existing file is opened for writing at once (nothing is created);
+    // one that refuses it is still read.
+    std::error_code ec;
+    if (!std::filesystem::exists(m_path, ec)) return;
+    std::string ignored;
+    if (mode == FileStore::Mode::ReadWriteCreate)
+        m_file = FileStore::open(m_path, FileStore::Mode::ReadWriteCreate, ignored);
+    m_writable = m_file != nullptr;
+    if (!m_file) m_file = FileStore::open(m_path, FileStore::Mode::ReadOnly, ignored);
+}
+
+bool FileStoreOnDemand::writable()
+{
+    if (m_writable) return true;
+    if (m_mode == FileStore::Mode::ReadOnly) {
+        errno = EBADF;
+        m_error = text::frenchReasonOfErrno();
+        return false;
+    }
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(m_path, ec) || std::filesystem::is_symlink(m_path, ec);
+    std::string sentence, reason;
+    auto file = FileStore::open(m_path, FileStore::Mode::ReadWriteCreate, sentence, &reason);
+    if (!file) {
+        m_error = reason;
+        return false;
+    }
+    m_file = std::move(file);
+    m_writable = true;
+    m_made = !existed;
+    return true;
+}
+
+std::string FileStoreOnDemand::read(std::uint64_t offset, std::size_t length)
+{
+    return m_file ? m_file->read(offset, length) : std::string();
+}
+
+bool FileStoreOnDemand::write(std::uint64_t offset, std::string_view bytes)
+{
+    if (!writable()) return false;
+    if (m_file->write(offset, bytes)) return true;
+    m_error = m_file->lastError();
+    return false;
+}
+
+std::uint64_t FileStoreOnDemand::size()
+{
+    return m_file ? m_file->size() : 0;
+}
+
+bool FileStoreOnDemand::truncate(std::uint64_t length)
+{
+    // Nothing written, nothing to cut (an undone change that could not open the file).
+    if (!m_writable && length == size()) return true;
+    if (!writable()) return false;
+    if (!m_file->truncate(length)) {
+        m_error = m_file->lastError();
+        return false;
+    }
+    if (length == 0 && m_made) {
+        // Back to before the file was made: no file at all. Should the
+        // removal fail, the empty file left reads as none.
+        m_file.reset();
+        m_writable = m_made = false;
+        std::error_code ec;
+        std::filesystem::remove(m_path, ec);
+    }
+    return true;
+}
+
+bool FileStoreOnDemand::sync()
+{
+    if (!m_file || !m_writable) return true; // nothing written through this store
+    if (m_file->sync()) return true;
+    m_error = m_file->lastError();
+    return false;
 }
 
 std::string MemoryStore::read(std::uint64_t offset, std::size_t length)

@@ -35,8 +35,11 @@ class RecordStore {
 class FileStore final : public RecordStore {
   public:
     enum class Mode { ReadOnly, ReadWriteCreate };
-    // Nothing when the file cannot be opened; `error` then says why, in French.
-    static std::unique_ptr<FileStore> open(const std::filesystem::path &path, Mode mode, std::string &error);
+    // Nothing when the file cannot be opened; `error` then says why, in
+    // French, in a sentence that names the file, and `reason` (when given)
+    // the reason alone ("c'est un dossier", "accès refusé").
+    static std::unique_ptr<FileStore> open(const std::filesystem::path &path, Mode mode, std::string &error,
+                                           std::string *reason = nullptr);
 
     ~FileStore() override;
     FileStore(const FileStore &) = delete;
@@ -56,6 +59,31 @@ class FileStore final : public RecordStore {
     std::filesystem::path m_path;
     int m_descriptor;
     bool m_writable;
+};
+
+// A file that may not be there yet: read when it is, and opened for writing
+// only at the first write, which creates it; opening it creates nothing. A
+// write it cannot make (a folder of that name, a file without the right to
+// write) fails with the reason. A file this store made and then cut back to
+// nothing is removed, so that an undone first change leaves the folder as it
+// was.
+class FileStoreOnDemand final : public RecordStore {
+  public:
+    FileStoreOnDemand(std::filesystem::path path, FileStore::Mode mode);
+    std::string read(std::uint64_t offset, std::size_t length) override;
+    bool write(std::uint64_t offset, std::string_view bytes) override;
+    std::uint64_t size() override;
+    bool truncate(std::uint64_t length) override;
+    bool sync() override;
+
+  private:
+    // The file open for reading and writing; false (the reason kept) when it cannot be.
+    bool writable();
+    std::filesystem::path m_path;
+    FileStore::Mode m_mode;
+    std::unique_ptr<FileStore> m_file;
+    bool m_writable = false;
+    bool m_made = false; // created by this store
 };
 
 class MemoryStore final : public RecordStore {
