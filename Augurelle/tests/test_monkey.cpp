@@ -4,10 +4,13 @@
 // (chart, symbolism, numerology, biorhythms, tarot), prompts answered at
 // random. A stored person changes only when the monkey rewrote it
 // ("Modifier"), blanked it ("Supprimer") or gave it the names the
-// numerology asked for; the program is started again whenever it ends.
+// numerology asked for; the companion "Augurel.nom" is only added to, and
+// only for those persons or a new one; the program is started again
+// whenever it ends.
 #include "appshell.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
+#include "records/wholenames.h"
 #include "testing/monkey.h"
 
 #include <QApplication>
@@ -20,9 +23,33 @@
 namespace {
 
 struct Allowed {
-    std::set<int> records; // 1-based person records the monkey changed
-    bool labels = false;   // the list of names may change
+    std::set<int> records;  // 1-based person records the monkey changed
+    bool labels = false;    // the list of names may change
+    bool newPerson = false; // a person may have been stored
 };
+
+// What a run appended to the companion: whole lines, each for a record the
+// user changed or for a new person (after every record there was). Empty
+// when it is all right, else why not.
+QString companionFault(const QByteArray &before, const QByteArray &after, int recordsBefore,
+                       const Allowed &allowed)
+{
+    if (!after.startsWith(before)) return QStringLiteral("Augurel.nom was written over, not added to");
+    const std::string added = after.mid(before.size()).toStdString();
+    int lines = 0;
+    for (const QByteArray &line : QByteArray::fromStdString(added).split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#')) ++lines;
+    const auto entries = augurelle::ParseCompanion(added);
+    if (int(entries.size()) != lines)
+        return QStringLiteral("Augurel.nom got %1 lines that are not entries")
+            .arg(lines - int(entries.size()));
+    for (const auto &[record, texts] : entries)
+        if (!allowed.records.count(record) && !(allowed.newPerson && record > recordsBefore))
+            return QStringLiteral(
+                       "Augurel.nom got an entry for person record %1 without the user asking for it")
+                .arg(record);
+    return {};
+}
 
 // The example persons, then a record of bytes no person has (shown as
 // damaged), its label kept in the list.
@@ -75,7 +102,7 @@ int main(int argc, char **argv)
         if (!answer || !shell) return;
         if (text.contains(QStringLiteral("Enregistrer Impétrant")) ||
             text.contains(QStringLiteral("Nom Enregistrement")))
-            allowed.labels = true; // a new person and its label
+            allowed.labels = allowed.newPerson = true; // a new person and its label
         else if (text.contains(QStringLiteral("Reconstruire")))
             allowed.labels = true;
         else if (shell->numerologyWindow() && shell->input().fromFile)
@@ -84,7 +111,14 @@ int main(int argc, char **argv)
 
     const auto check = [&] {
         const FileSnapshot after = FileSnapshot::of(data.path());
+        // Also when the run made it: the companion is checked whole.
+        const QString companion = QString::fromLatin1(augurelle::kCompanionFileName);
+        const QString fault = companionFault(
+            before.bytes(companion), after.bytes(companion),
+            int(before.bytes(QStringLiteral("Augurel.don")).size() / augurelle::kPersonRecordSize), allowed);
+        if (!fault.isEmpty()) monkey.fail(fault);
         for (const QString &name : FileSnapshot::changed(before, after)) {
+            if (name == companion) continue;
             if (name == QStringLiteral("Augurel.ret") && (allowed.labels || !allowed.records.empty()))
                 continue;
             if (name == QStringLiteral("Augurel.don")) {

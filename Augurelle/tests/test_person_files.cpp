@@ -582,6 +582,8 @@ TEST(PersonFiles, CompanionIsWrittenOneEscapedLinePerChange)
     const std::string first =
         "# Augurelle : noms entiers des personnes de « Augurel.don » (UTF-8)\n" + line + crc + "\n";
     EXPECT_EQ(pair->names->bytes(), first);
+    ASSERT_TRUE(pair->files.RewritePerson(2, p));
+    EXPECT_EQ(pair->names->bytes(), first) << "a rewrite that changes no text adds nothing";
     ASSERT_TRUE(pair->files.BlankPerson(2));
     const std::string blank = "2\t\t\t\t\t\t\t\t";
     std::snprintf(crc, sizeof crc, "%08x", Crc32(blank));

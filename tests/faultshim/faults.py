@@ -2,14 +2,17 @@
 """Every write of a save fails in turn, on purpose.
 
 For each save (a person appended with "augurelle --ajouter", rewritten or
-blanked as the main window does, the player's options file, a play list,
+blanked as the main window does, each with texts longer than their fields
+or outside Windows-1252, so that the companion "Augurel.nom" is written
+beside the person files; the player's options file, a play list,
 the player's settings, a chart image, the tarot card images, the personal
 data folder of enigmo2 and of Augurelle made on their first start) and each kind
 of fault (ENOSPC, EIO, a short write followed by ENOSPC), the save runs
 under the fault-injection library with FAULT_AT = 1, 2, ... until it runs
 with no fault met. After each run:
   - what was stored before is there byte for byte (every stored person
-    record and label, the old options, list, settings or image);
+    record and label, the companion, the old options, list, settings or
+    image), and "augurelle --liste" shows each person's whole texts;
   - the save happened whole, or not at all and the user was told so in
     French;
   - no temporary file is left, and a following normal run works.
@@ -34,13 +37,18 @@ KINDS = ["enospc", "eio", "short"]
 BASE_PERSONS = [
     ["--nom", "Dupont", "--prenom", "Marie", "--lieu", "Paris", "--latitude", "48,52",
      "--longitude", "-2,20", "--date", "12/03/1950", "--heure", "14,30"],
+    # Record 3, which the rewrite and the blanking change: texts longer than
+    # their fields, a letter Windows-1252 cannot hold.
+    ["--nom", "Lefèbvre-Ωmega de Saint-Exupéry", "--prenom", "Jean-Christophe", "--lieu",
+     "Saint-Rémy-de-Provence", "--latitude", "43,47", "--longitude", "-4,50", "--date", "14/12/1975",
+     "--heure", "11,40"],
     ["--nom", "Martin", "--prenom", "Lucien", "--lieu", "Lyon", "--latitude", "45,46",
      "--longitude", "-4,50", "--date", "07/07/1968", "--heure", "6,15"],
     ["--nom", "Lefèvre", "--prenom", "Hélène", "--lieu", "Bordeaux", "--latitude", "44,50",
      "--longitude", "0,34", "--date", "23/10/1982", "--heure", "21,45", "--etiquette", "Hélène L"],
 ]
-NEW_PERSON = ["--nom", "Nouveau", "--prenom", "Nina", "--lieu", "Nantes", "--latitude", "47,13",
-              "--longitude", "1,33", "--date", "02/02/2002", "--heure", "8,05"]
+NEW_PERSON = ["--nom", "Nguyễn-Nouveau", "--prenom", "Nina-Bernadette", "--lieu", "Nantes", "--latitude",
+              "47,13", "--longitude", "1,33", "--date", "02/02/2002", "--heure", "8,05"]
 LATER_PERSON = ["--nom", "Suivant", "--prenom", "Paul", "--lieu", "Lille", "--latitude", "50,38",
                 "--longitude", "-3,04", "--date", "09/09/1999", "--heure", "9,09"]
 THEME = ["--nom", "Theme", "--prenom", "Anne", "--lieu", "Paris", "--latitude", "48,52",
@@ -53,6 +61,18 @@ class Failure(Exception):
 
 def records(data, size):
     return [data[i:i + size] for i in range(0, len(data), size)]
+
+
+def option(person, name):
+    return person[person.index(name) + 1]
+
+
+def names(person):
+    """The surname and first name of a person's options, as typed."""
+    return option(person, "--nom"), option(person, "--prenom")
+
+
+PERSON_FILES = ["Augurel.don", "Augurel.ret", "Augurel.nom"]
 
 
 class Harness:
@@ -135,7 +155,9 @@ def only_files(folder, names):
 
 
 class PersonTarget:
-    """The person files: what was stored stays byte for byte, the change is whole or absent."""
+    """The person files and their companion: what was stored stays byte for
+    byte, each person is listed with its whole texts, the change is whole or
+    absent."""
 
     def __init__(self, h, name):
         self.h = h
@@ -146,51 +168,68 @@ class PersonTarget:
             if rc != 0:
                 raise Failure(f"cannot store the base persons: {err}")
         self.base = base
-        self.don = read(os.path.join(base, "Augurel.don"))
-        self.ret = read(os.path.join(base, "Augurel.ret"))
-        self.listing = run([h.augurelle, "--liste"], base)[1]
+        self.files = self.contents(base)
+        self.listing = self.listed(base, [names(p) for p in BASE_PERSONS], "the base persons")
         # The files a run without fault gives.
         done = h.fresh(f"done-{name}")
         self.prepare(done)
         rc, _, err = self.save(done, dict(os.environ))
         expect(rc == 0, f"{name} fails with no fault: {err}")
-        self.done_don = read(os.path.join(done, "Augurel.don"))
-        self.done_ret = read(os.path.join(done, "Augurel.ret"))
-        self.done_listing = run([h.augurelle, "--liste"], done)[1]
+        self.done_files = self.contents(done)
+        self.done_listing = self.listed(done, self.names_after(), f"{name} without fault")
+
+    @staticmethod
+    def contents(folder):
+        return [read(os.path.join(folder, name)) for name in PERSON_FILES]
+
+    def listed(self, folder, expected, what):
+        """The listing, which must show the whole surname and first name of
+        each expected person, in order."""
+        code, listing, err = run([self.h.augurelle, "--liste"], folder)
+        shown = [tuple(line.split("\t")[1:3]) for line in listing.splitlines()]
+        expect(code == 0 and shown == expected, f"{what}: --liste shows {shown}, not {expected} ({err})")
+        return listing
 
     def prepare(self, folder):
-        for name in ("Augurel.don", "Augurel.ret"):
+        for name in PERSON_FILES:
             shutil.copy(os.path.join(self.base, name), folder)
 
     def check(self, folder, rc, err, where):
-        don = read(os.path.join(folder, "Augurel.don"))
-        ret = read(os.path.join(folder, "Augurel.ret"))
-        only_files(folder, ["Augurel.don", "Augurel.ret"])
-        code, listing, list_err = run([self.h.augurelle, "--liste"], folder)
-        expect(code == 0 and list_err == "", f"--liste after the run: {code} {list_err}")
+        files = self.contents(folder)
+        only_files(folder, PERSON_FILES)
+        # The files are byte for byte those of a state whose list was read
+        # (the list is read again after the following run).
         if rc == 0:
-            expect(don == self.done_don and ret == self.done_ret, "reported done, but the files differ "
-                   "from those of a run without fault")
-            expect(listing == self.done_listing, "reported done, but the list differs")
+            expect(files == self.done_files, "reported done, but the files differ from those of a run without "
+                   "fault")
+            self.listed_now = self.done_listing
         else:
             self.told(err)
-            expect(don == self.don, "Augurel.don changed by a change reported failed")
-            expect(ret == self.ret, "Augurel.ret changed by a change reported failed")
-            expect(listing == self.listing, "the list changed")
+            for name, now, before in zip(PERSON_FILES, files, self.files):
+                expect(now == before, f"{name} changed by a change reported failed")
+            self.listed_now = self.listing
 
     def follow(self, folder):
         before = read(os.path.join(folder, "Augurel.don"))
+        names_before = read(os.path.join(folder, "Augurel.nom"))
         rc, _, err = run([self.h.augurelle, "--ajouter"] + LATER_PERSON, folder)
         expect(rc == 0 and err == "", f"a following --ajouter fails: {err}")
-        code, listing, _ = run([self.h.augurelle, "--liste"], folder)
+        code, listing, list_err = run([self.h.augurelle, "--liste"], folder)
+        expect(code == 0 and list_err == "", f"--liste after the following run: {code} {list_err}")
         lines = listing.splitlines()
-        expect(code == 0 and lines[-1].startswith("Paul\tSuivant"), "the following person is not listed last")
+        expect(lines[:-1] == self.listed_now.splitlines(), "the list changed")
+        expect(lines[-1].startswith("Paul\tSuivant"), "the following person is not listed last")
         don = read(os.path.join(folder, "Augurel.don"))
         for k, record in enumerate(records(before, PERSON)[1:], start=2):
             expect(records(don, PERSON)[k - 1] == record, f"stored person {k} changed by the next --ajouter")
+        expect(read(os.path.join(folder, "Augurel.nom")).startswith(names_before),
+               "the next --ajouter wrote over the companion instead of adding to it")
 
 
 class AppendTarget(PersonTarget):
+    def names_after(self):
+        return [names(p) for p in BASE_PERSONS + [NEW_PERSON]]
+
     def save(self, folder, env):
         return run([self.h.augurelle, "--ajouter"] + NEW_PERSON, folder, env)
 
@@ -202,6 +241,15 @@ class ChangeTarget(PersonTarget):
     def __init__(self, h, change):
         self.change = change
         super().__init__(h, change)
+
+    def names_after(self):
+        after = [names(p) for p in BASE_PERSONS]
+        # Record 3, the second person (fault_person_change.cpp).
+        if self.change == "rewrite":
+            after[1] = ("Réécrit-Ωmega de La Tour d'Auvergne", "Marie-Bernadette")
+        else:
+            del after[1]
+        return after
 
     def save(self, folder, env):
         return run([self.h.person_tool, folder, self.change, "3"], folder, env)

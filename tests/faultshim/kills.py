@@ -2,14 +2,19 @@
 """A thousand kills: saves killed with SIGKILL at random moments.
 
 Targets: a person appended with "augurelle --ajouter" to files that hold a
-few persons, the player's options file, a play list. Half of the kills come
+few persons (a first name longer than its field, with a letter outside
+Windows-1252, so that the companion "Augurel.nom" is written too), the
+player's options file, a play list. Half of the kills come
 after a random delay spread over the normal run time of the save (measured
 first); the other half come from the fault-injection library right at a
 write, fsync, rename or close (FAULT_KILL_AT, every position in turn, every
 other time after half of the write). After each kill:
   persons: "augurelle --liste" lists every person stored before, unchanged
-  (the bytes of their records and labels too), the new one whole or absent,
-  and now and then a normal "--ajouter" stores a person after them all;
+  (the bytes of their records and labels too, the companion only added
+  to), the new one whole or absent, each with its whole texts or, when its
+  entry in the companion is missing, its cut ones, never another person's;
+  no file but the person files and their lock is left; and now and then a
+  normal "--ajouter" stores a person after them all;
   a write cut in two (FAULT_KIND=short), which a power cut can do but
   SIGKILL cannot to these small writes, is counted apart;
   options, play list: the file is the old version or the new one, whole.
@@ -40,7 +45,10 @@ BASE = [
      "--date", "07/07/1968", "--heure", "6,15"],
     ["--nom", "Roux", "--prenom", "Anna", "--lieu", "Nice", "--latitude", "43,42", "--longitude", "-7,16",
      "--date", "03/04/1970", "--heure", "9,00"],
+    ["--nom", "Lefèbvre-Ωmega de Saint-Exupéry", "--prenom", "Jean-Christophe", "--lieu", "Saint-Rémy",
+     "--latitude", "43,47", "--longitude", "-4,50", "--date", "14/12/1975", "--heure", "11,40"],
 ]
+PERSON_FILES = {"Augurel.don", "Augurel.ret", "Augurel.nom"}
 
 
 def run(command, cwd):
@@ -48,8 +56,8 @@ def run(command, cwd):
 
 
 def person(name):
-    return ["--nom", name, "--prenom", "Zoé", "--lieu", "Tours", "--latitude", "47,23", "--longitude", "-0,41",
-            "--date", "03/04/1985", "--heure", "12,30"]
+    return ["--nom", name, "--prenom", "Zoé-Ωmega-Clémentine", "--lieu", "Tours", "--latitude", "47,23",
+            "--longitude", "-0,41", "--date", "03/04/1985", "--heure", "12,30"]
 
 
 def read(path):
@@ -99,11 +107,17 @@ def persons(k, count):
     os.makedirs(base)
     for p in BASE:
         assert run([k.augurelle, "--ajouter"] + p, base)[0] == 0
-    # The list line of a new person, its name set apart.
+    shown = [line.split("\t")[1:3] for line in run([k.augurelle, "--liste"], base)[1].splitlines()]
+    assert shown == [[p[1], p[3]] for p in BASE], f"the base persons are not listed whole: {shown}"
+    # The list line of a new person, its name set apart: with its whole
+    # texts, and with those its record holds (its companion entry missing).
     sample = os.path.join(k.scratch, "sample")
     os.makedirs(sample)
     run([k.augurelle, "--ajouter"] + person("NOMTYPE"), sample)
     line_of = run([k.augurelle, "--liste"], sample)[1].splitlines()[-1]
+    os.remove(os.path.join(sample, "Augurel.nom"))
+    cut_line_of = run([k.augurelle, "--liste"], sample)[1].splitlines()[-1]
+    assert line_of.split("\t")[2] == "Zoé-Ωmega-Clémentine" and cut_line_of != line_of, (line_of, cut_line_of)
 
     def reset():
         shutil.rmtree(folder, ignore_errors=True)
@@ -112,7 +126,7 @@ def persons(k, count):
     reset()
     duration, total = k.measure([k.augurelle, "--ajouter"] + person("Mesure"), folder, reset)
     stats = dict(kills=0, timed=0, at_write=0, during_writes=0, lost=0, half=0, whole=0, absent=0,
-                 later_failed=0, torn_writes=0, cut_after_torn_write=0)
+                 names_cut=0, later_failed=0, torn_writes=0, cut_after_torn_write=0, temporary_left=0)
     attempted = set()
     torn_names = set()  # the persons whose append was cut by a torn write
     reset()
@@ -122,10 +136,13 @@ def persons(k, count):
             attempted.clear()
         don_before = read(os.path.join(folder, "Augurel.don"))
         ret_before = read(os.path.join(folder, "Augurel.ret"))
+        nom_before = read(os.path.join(folder, "Augurel.nom"))
         listed_before = run([k.augurelle, "--liste"], folder)[1].splitlines()
         name = f"Tue{i}"
         line = line_of.replace("NOMTYPE", name)
-        attempted.add(line)
+        # A person stored whole whose companion entry the kill prevented is
+        # listed (once a later append gives it a label) with its cut texts.
+        attempted.update({line, cut_line_of.replace("NOMTYPE", name)})
         timed = i % 2 == 0
         position = (i // 2) % (total + 1) + 1
         torn = not timed and (i // 2) % 2 == 1
@@ -144,13 +161,24 @@ def persons(k, count):
         listed = listing.splitlines()
         don = read(os.path.join(folder, "Augurel.don"))
         ret = read(os.path.join(folder, "Augurel.ret"))
-        # Every stored person and label, byte for byte.
+        nom = read(os.path.join(folder, "Augurel.nom"))
+        # Every stored person and label, byte for byte, the whole texts
+        # kept: the companion is only ever added to.
         stored = (len(don_before) // PERSON) * PERSON
         labels = (len(ret_before) // LABEL) * LABEL
         if rc != 0 or don[PERSON:stored] != don_before[PERSON:stored] or \
-                ret[LABEL:labels] != ret_before[LABEL:labels] or listed[:len(listed_before)] != listed_before:
+                ret[LABEL:labels] != ret_before[LABEL:labels] or not nom.startswith(nom_before) or \
+                listed[:len(listed_before)] != listed_before:
             stats["lost"] += 1
             print(f"persons: kill {i}: a stored person changed or is no longer listed ({err.strip()})")
+        # A killed --ajouter may leave its lock (and the file Qt's lock takes
+        # to remove a stale one): the next start takes both over.
+        left = {f for f in os.listdir(folder) if f not in PERSON_FILES and not f.startswith("Augurel.lck")}
+        if left:
+            stats["temporary_left"] += len(left)
+            print(f"persons: kill {i}: files left: {sorted(left)}")
+            for extra in left:
+                os.remove(os.path.join(folder, extra))
         # What is listed beyond is a whole person from an attempt.
         for extra in listed[len(listed_before):]:
             if extra not in attempted:
@@ -165,6 +193,8 @@ def persons(k, count):
             stats[half] += 1
             print(f"persons: kill {i}: Augurel.don ends inside a record ({len(don)} bytes)")
         stats["whole" if line in listed else "absent"] += 1
+        stats["names_cut"] += sum(1 for extra in listed[len(listed_before):]
+                                  if extra.split("\t")[2] != "Zoé-Ωmega-Clémentine")
         # A later --ajouter works and overwrites nobody.
         if i % 5 == 4:
             before = read(os.path.join(folder, "Augurel.don"))
@@ -176,7 +206,7 @@ def persons(k, count):
             now = run([k.augurelle, "--liste"], folder)[1].splitlines()
             kept = (len(before) // PERSON) * PERSON
             if rc != 0 or after[:kept] != before[:kept] or now[:len(listed_now)] != listed_now or \
-                    not now[-1].startswith("Zoé\t" + later):
+                    now[-1] != line_of.replace("NOMTYPE", later):
                 stats["later_failed"] += 1
                 print(f"persons: kill {i}: a later --ajouter failed or overwrote: {err.strip()}")
     return stats, duration, total

@@ -278,6 +278,9 @@ PersonRecord PersonFiles::ReadPerson(int recordNumber)
 bool PersonFiles::writeWholeTexts(RecordStore &names, int record, const PersonRecord &person)
 {
     WholeTexts texts = WholeTextsOf(person);
+    // Already the last entry of the record (a rewrite that changes no
+    // text): the file stays as it is.
+    if (const WholeTexts *known = m_companion.find(record); known && *known == texts) return true;
     switch (CompanionNames::append(names, record, texts)) {
     case CompanionNames::Appended::Failed:
         return false;

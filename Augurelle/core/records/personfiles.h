@@ -155,8 +155,9 @@ class PersonFiles {
     bool writeCount(RecordStore &index, int count);
     // Writes the label of each person slot up to `lastRecord` that has no label record.
     bool fillMissingLabels(RecordStore &index, int lastRecord);
-    // Appends the whole texts of `person` as those of `record`. True also
-    // when the companion is full (then the record's texts are what is read).
+    // Appends the whole texts of `person` as those of `record`, unless they
+    // are already its last entry. True also when the companion is full
+    // (then the record's texts are what is read).
     bool writeWholeTexts(RecordStore &names, int record, const PersonRecord &person);
     std::unique_ptr<RecordStore> m_persons;
     std::unique_ptr<RecordStore> m_index;
