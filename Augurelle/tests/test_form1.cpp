@@ -335,7 +335,9 @@ class WindowTests : public QObject {
         // 31 March 2024: the clocks went from 02,00 to 03,00.
         QTest::keyClicks(localDate, QStringLiteral("31/03/2024"));
         QTest::keyClicks(localHour, QStringLiteral("02,30"));
-        QVERIFY(note->text().contains(QStringLiteral("de 02,00 à 03,00")));
+        QCOMPARE(note->text(),
+                 QStringLiteral("Heure sautée : les horloges sont passées de 02,00 à 03,00 (de UTC+1, "
+                                "heure d'hiver, à UTC+2, heure d'été)."));
         QCOMPARE(fieldText(*w, 7), QString());
         child<QPushButton>(w.get(), "Command6")->click();
         QCOMPARE(prompts.messages.size(), 1);
@@ -350,6 +352,9 @@ class WindowTests : public QObject {
         // 27 October 2024: 02,30 came twice; asked, the answer decides.
         localDate->clear();
         QTest::keyClicks(localDate, QStringLiteral("27/10/2024"));
+        QCOMPARE(note->text(),
+                 QStringLiteral("Heure vécue deux fois : à UTC+2, heure d'été (00,30 TU), puis à UTC+1, "
+                                "heure d'hiver (01,30 TU) ; la question sera posée."));
         const struct {
             const char *answer;
             float hour; // -1 when nothing was studied
@@ -362,9 +367,11 @@ class WindowTests : public QObject {
             QTest::keyClicks(localHour, QStringLiteral("02,30"));
             prompts.answers = {QString::fromUtf8(a.answer), QStringLiteral("N")};
             child<QPushButton>(w.get(), "Command6")->click();
-            QVERIFY(prompts.asked.value(0).startsWith(QStringLiteral(
-                "L'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris : d'abord à "
-                "UTC+2, heure d'été, soit 00,30 TU, puis à UTC+1, heure d'hiver, soit 01,30 TU.")));
+            QCOMPARE(prompts.asked.value(0),
+                     QStringLiteral(
+                         "L'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris :\nd'abord à "
+                         "UTC+2, heure d'été, soit 00,30 TU,\npuis à UTC+1, heure d'hiver, soit 01,30 TU.\n\n"
+                         "Est-ce la première (UTC+2) ? « N » pour la seconde (UTC+1). ( O / N ) : ?  []"));
             if (a.hour < 0) {
                 QCOMPARE(prompts.asked.size(), 1);
                 QCOMPARE(prompts.messages.size(), QString(a.answer).isEmpty() ? 0 : 1);

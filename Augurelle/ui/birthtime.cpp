@@ -218,11 +218,20 @@ BirthTimePanel::Reading BirthTimePanel::read() const
 QString BirthTimePanel::noteOf(const Reading &reading) const
 {
     if (!hasLocalTime()) return {};
+    // Two lines at most under the fields; "O.K." says the whole of it.
+    if (reading.conversion && reading.conversion->kind == LocalTimeConversion::Kind::Gap) {
+        const LocalTimeConversion &c = *reading.conversion;
+        return QStringLiteral("Heure sautée : les horloges sont passées de %1 à %2 (de %3, à %4).")
+            .arg(q(HourText(c.gapStart)), q(HourText(c.gapEnd)), q(ReadingKindText(c.before)),
+                 q(ReadingKindText(c.after)));
+    }
     if (!reading.problem.isEmpty()) return reading.problem;
     const LocalTimeConversion &c = *reading.conversion;
     if (c.kind == LocalTimeConversion::Kind::Repeated)
-        return capitalised(q(RepeatedTimeText(c, zoneName().toStdString(), reading.local))) +
-               QStringLiteral(" : la question sera posée à « O.K. ».");
+        return QStringLiteral(
+                   "Heure vécue deux fois : à %1 (%2 TU), puis à %3 (%4 TU) ; la question sera posée.")
+            .arg(q(ReadingKindText(c.readings.front())), q(HourText(c.readings.front().utc)),
+                 q(ReadingKindText(c.readings.back())), q(HourText(c.readings.back().utc)));
     return q(ConversionNote(c.readings.front(), reading.local));
 }
 

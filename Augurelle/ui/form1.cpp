@@ -475,16 +475,18 @@ bool Form1::convertLocalTime()
     const LocalTimeConversion &conversion = *reading.conversion;
     const UtcReading *chosen = &conversion.readings.front();
     if (conversion.kind == LocalTimeConversion::Kind::Repeated) {
-        QString question = q(RepeatedTimeText(conversion, s(zone), reading.local));
-        question[0] = question[0].toUpper();
-        const QString first = q(OffsetText(conversion.readings.front().offsetSeconds));
-        const QString second = q(OffsetText(conversion.readings.back().offsetSeconds));
-        const OuiNon reply = ouiNon(m_prompts.askText(
-            kTitle,
-            question +
-                QStringLiteral(".\n\nEst-ce la première (%1) ? « N » pour la seconde (%2). ( O / N ) : ? ")
-                    .arg(first, second),
-            {}));
+        // On lines of their own: the prompt does not wrap its text.
+        const UtcReading &earlier = conversion.readings.front(), &later = conversion.readings.back();
+        const QString first = q(OffsetText(earlier.offsetSeconds));
+        const QString second = q(OffsetText(later.offsetSeconds));
+        const QString question =
+            QStringLiteral("L'heure locale %1 du %2 a lieu deux fois à %3 :\n"
+                           "d'abord à %4, soit %5 TU,\npuis à %6, soit %7 TU.\n\n"
+                           "Est-ce la première (%8) ? « N » pour la seconde (%9). ( O / N ) : ? ")
+                .arg(q(HourText(reading.local)), q(DateText(reading.local)), zone,
+                     q(ReadingKindText(earlier)), q(HourText(earlier.utc)), q(ReadingKindText(later)),
+                     q(HourText(later.utc)), first, second);
+        const OuiNon reply = ouiNon(m_prompts.askText(kTitle, question, {}));
         if (reply.text.isEmpty()) return false;
         if (!reply.yes && !reply.no) {
             m_prompts.inform(kTitle,
