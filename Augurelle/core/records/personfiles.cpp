@@ -127,8 +127,9 @@ template <class Step> bool PersonFiles::allOrNothing(Step step)
     for (const UndoStore *store : {&persons, &index, &names})
         if (m_error.empty()) m_error = store->lastError();
     if (m_error.empty()) m_error = "l'écriture dans les fiches a échoué";
-    // Newest first: the count comes back before the persons it counts go,
-    // the whole texts before the records they describe.
+    // The count comes back before the persons it counts go. The whole
+    // texts and the records need no order: an entry without its record, or
+    // a record without its entry, is read as the record holds it.
     const bool indexBack = index.undo();
     const bool namesBack = names.undo();
     if (persons.undo() && indexBack && namesBack)
