@@ -722,12 +722,13 @@ void Form1::markCurrentPerson()
 void Form1::fileError(const QString &what)
 {
     const std::string why = m_files.persons ? m_files.persons->lastError() : std::string();
-    m_prompts.inform(kTitle,
-                     what + QStringLiteral(" : ") +
-                         (why.empty() ? QStringLiteral("l'écriture dans « Augurel.don » ou « Augurel.ret » "
-                                                       "a échoué (disque plein ou fichier protégé ?)")
-                                      : QString::fromStdString(why)) +
-                         QStringLiteral("."));
+    m_prompts.inform(
+        kTitle, what + QStringLiteral(" : ") +
+                    (why.empty() ? QStringLiteral(
+                                       "l'écriture dans « Augurel.don », « Augurel.ret » ou « Augurel.nom » "
+                                       "a échoué (disque plein ou fichier protégé ?)")
+                                 : QString::fromStdString(why)) +
+                    QStringLiteral("."));
 }
 
 void Form1::showAbout()

@@ -587,9 +587,11 @@ class Monkey : public QObject {
             }
         }
         log(QStringLiteral("key %1 to %2").arg(QKeySequence(key).toString(), target->windowTitle()));
+        // The press may close the window (Alt+F4, Escape): watched before it.
+        const QPointer<QWidget> alive(target);
         QTest::sendKeyEvent(QTest::Press, target->windowHandle(), key.key(), text, key.keyboardModifiers());
-        if (QPointer<QWidget>(target) && target->windowHandle())
-            QTest::sendKeyEvent(QTest::Release, target->windowHandle(), key.key(), text,
+        if (alive && alive->windowHandle())
+            QTest::sendKeyEvent(QTest::Release, alive->windowHandle(), key.key(), text,
                                 key.keyboardModifiers());
     }
 

@@ -33,7 +33,8 @@ std::string ListCommandHelp()
     return "Utilisation : augurelle --liste\n"
            "\n"
            "Affiche les personnes enregistrées dans les fiches du dossier courant\n"
-           "(« Augurel.don » et « Augurel.ret »), une par ligne, dans l'ordre de la liste :\n"
+           "(« Augurel.don » et « Augurel.ret », avec leurs noms entiers de « Augurel.nom »),\n"
+           "une par ligne, dans l'ordre de la liste :\n"
            "NOM DANS LA LISTE, NOM, PRÉNOM, LIEU, JJ/MM/AAAA, HEURE, LATITUDE, LONGITUDE,\n"
            "séparés par des tabulations. Les nombres s'écrivent comme dans les champs\n"
            "(14,3 pour 14 h 30 ; -2,2 pour 2° 20′ E). Les fiches ne sont pas modifiées.\n"
@@ -122,7 +123,8 @@ int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
 
     OpenFiles files = OpenPersonFiles(folder, {});
     if (!files.persons) {
-        err << "augurelle : les fiches des personnes (Augurel.don, Augurel.ret) ne peuvent pas être ouvertes "
+        err << "augurelle : les fiches des personnes (Augurel.don, Augurel.ret, Augurel.nom) ne peuvent pas "
+               "être ouvertes "
                "dans « "
             << folder.string() << " » : " << files.error << '\n';
         return 1;

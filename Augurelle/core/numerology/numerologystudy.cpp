@@ -72,8 +72,9 @@ NumerologyNames AskNumerologyNames(StudyInput &input, PersonFiles *persons, cons
             outcome.writeError = kWriteFailed;
             return;
         }
-        // The names as the record keeps them (cut to their fields), so that
-        // the next study counts the same letters.
+        // The names as the files keep them (whole, or cut to their fields
+        // when the companion file could not keep them), so that the next
+        // study counts the same letters.
         record = persons->ReadPerson(input.recordNumber);
     };
     input.motherMaidenName = record.motherMaidenName;
@@ -195,8 +196,8 @@ std::string ResultsText(const NumerologyResult &r)
     if (r.married) lines.push_back("    Personnalité Conjoint = " + n(r.spousePersonalityNumber));
     lines.push_back("Destinée =" + n(r.destinyNumber));
     lines.push_back("Vos N° de Chance = " + n(r.luckyNumber1) + "  et  " + n(r.luckyNumber2));
-    lines.push_back("   et combinaisons :" + s(r.luckyNumber1) + s(r.luckyNumber2) + "   " + s(r.luckyNumber2) +
-                    s(r.luckyNumber1));
+    lines.push_back("   et combinaisons :" + s(r.luckyNumber1) + s(r.luckyNumber2) + "   " +
+                    s(r.luckyNumber2) + s(r.luckyNumber1));
     lines.push_back("   Super Chance = " + n(r.superChanceNumber));
     lines.push_back("Jour favorable = " + WeekdayName(r.favourableDayIndex).value_or(std::string()));
     lines.push_back("Entente avec Personnalités :");
@@ -212,17 +213,18 @@ std::string ResultsText(const NumerologyResult &r)
 
 std::string DetailsText(const NumerologyResult &r)
 {
-    std::string text = "   E V O L U T I O N   " + std::string("   Votre NOMBRE = ") + n(r.nameNumber[1]) + kBreak +
-                       EvolutionEntry(r.nameNumber[1]);
-    text += kBreak + kBreak + " H E R E D I T E  P A T E R N E L L E" + "   Votre NOMBRE =" + n(r.nameNumber[0]) +
-            kBreak + HeredityEntry(r.nameNumber[0]);
-    text += kBreak + kBreak + "  H E R E D I T E   M A T E R N E L L E" + "   Votre NOMBRE =" +
-            n(r.nameNumber[2]) + kBreak + HeredityEntry(r.nameNumber[2]);
-    text += kBreak + kBreak + "  P E R S O N N A L I T E" + "   Votre NOMBRE = " + n(r.personalityNumber) + kBreak +
-            PersonalityEntry(r.personalityNumber);
+    std::string text = "   E V O L U T I O N   " + std::string("   Votre NOMBRE = ") + n(r.nameNumber[1]) +
+                       kBreak + EvolutionEntry(r.nameNumber[1]);
+    text += kBreak + kBreak + " H E R E D I T E  P A T E R N E L L E" +
+            "   Votre NOMBRE =" + n(r.nameNumber[0]) + kBreak + HeredityEntry(r.nameNumber[0]);
+    text += kBreak + kBreak + "  H E R E D I T E   M A T E R N E L L E" +
+            "   Votre NOMBRE =" + n(r.nameNumber[2]) + kBreak + HeredityEntry(r.nameNumber[2]);
+    text += kBreak + kBreak + "  P E R S O N N A L I T E" + "   Votre NOMBRE = " + n(r.personalityNumber) +
+            kBreak + PersonalityEntry(r.personalityNumber);
     if (r.married)
-        text += kBreak + kBreak + " Personnalité Conjoint(e)" + "   Son NOMBRE = " + n(r.spousePersonalityNumber) +
-                kBreak + PersonalityEntry(r.spousePersonalityNumber);
+        text += kBreak + kBreak + " Personnalité Conjoint(e)" +
+                "   Son NOMBRE = " + n(r.spousePersonalityNumber) + kBreak +
+                PersonalityEntry(r.spousePersonalityNumber);
     text += kBreak + kBreak + " D E S T I N E E" + "   Votre NOMBRE = " + n(r.destinyNumber) + kBreak +
             DestinyEntry(r.destinyNumber);
     return text;
