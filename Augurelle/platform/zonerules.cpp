@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -28,10 +29,16 @@ std::vector<std::string> QtZoneRules::zoneNames() const
 
 bool QtZoneRules::knows(const std::string &zone) const
 {
+    if (zone.empty() || zone.size() > 64) return false;
+    const QByteArray id = QByteArray::fromStdString(zone);
+    if (QTimeZone::isTimeZoneIdAvailable(id)) return true;
     // Also the database's older names, kept as links (America/Montreal,
-    // Europe/Kiev), which the atlas' places may carry and which Qt does not
-    // list as available.
-    return !zone.empty() && QTimeZone(QByteArray::fromStdString(zone)).isValid();
+    // Europe/Kiev), which places of the atlas carry and which Qt does not
+    // list; only names of that form, never a path the database would open
+    // ("../../etc/localtime", "posix/...", "localtime", "Factory").
+    static const QRegularExpression linkName(QStringLiteral("^[A-Z][A-Za-z]+(/[A-Za-z0-9_+-]+)+$"));
+    if (!linkName.match(QString::fromLatin1(id)).hasMatch()) return false;
+    return QTimeZone(id).isValid();
 }
 
 std::optional<augurelle::ZoneState> QtZoneRules::stateAt(const std::string &zone,

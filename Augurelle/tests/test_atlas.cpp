@@ -296,6 +296,7 @@ TEST(Atlas, DegreesMinutesRoundToTheNearestMinute)
         {45.99, -0.99, 45.59f, 0.59f, "59.4 minutes stay"},
         {0.004, -0.004, 0.0f, 0.0f, "under half a minute: zero"},
         {-0.0084, 0.0084, -0.01f, -0.01f, "half a minute and more: one"},
+        {32.175, -33.925, 32.11f, 33.56f, "exactly half a minute (Kfar Saba, Phrenaros): up"},
         {90.0, 180.0, 90.0f, -180.0f, "the ends of the ranges"},
     };
     for (const Case &c : cases) {

@@ -341,11 +341,11 @@ class WindowTests : public QObject {
         QCOMPARE(fieldText(*w, 7), QString());
         child<QPushButton>(w.get(), "Command6")->click();
         QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(prompts.messages[0],
-                 QStringLiteral(
-                     "Heure locale : L'heure locale 02,30 du 31/03/2024 n'existe pas à Europe/Paris : les "
-                     "horloges sont passées de 02,00 à 03,00 (de UTC+1, heure d'hiver, à UTC+2, heure "
-                     "d'été). Vérifiez l'heure de l'acte de naissance."));
+        QCOMPARE(
+            prompts.messages[0],
+            QStringLiteral("Heure locale : 02,30 n'existe pas le 31/03/2024 à Europe/Paris : les "
+                           "horloges sont passées de 02,00 à 03,00 (de UTC+1, heure d'hiver, à UTC+2, heure "
+                           "d'été). Vérifiez l'heure de l'acte de naissance."));
         QVERIFY(prompts.asked.isEmpty());
         QVERIFY(!enabled(*w, "Command2"));
 
@@ -353,7 +353,7 @@ class WindowTests : public QObject {
         localDate->clear();
         QTest::keyClicks(localDate, QStringLiteral("27/10/2024"));
         QCOMPARE(note->text(),
-                 QStringLiteral("Heure vécue deux fois : à UTC+2, heure d'été (00,30 TU), puis à UTC+1, "
+                 QStringLiteral("Heure répétée : d'abord à UTC+2, heure d'été (00,30 TU), puis à UTC+1, "
                                 "heure d'hiver (01,30 TU) ; la question sera posée."));
         const struct {
             const char *answer;
@@ -369,7 +369,7 @@ class WindowTests : public QObject {
             child<QPushButton>(w.get(), "Command6")->click();
             QCOMPARE(prompts.asked.value(0),
                      QStringLiteral(
-                         "L'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris :\nd'abord à "
+                         "L'heure locale 02,30 du 27/10/2024 a eu lieu deux fois à Europe/Paris :\nd'abord à "
                          "UTC+2, heure d'été, soit 00,30 TU,\npuis à UTC+1, heure d'hiver, soit 01,30 TU.\n\n"
                          "Est-ce la première (UTC+2) ? « N » pour la seconde (UTC+1). ( O / N ) : ?  []"));
             if (a.hour < 0) {
@@ -401,6 +401,15 @@ class WindowTests : public QObject {
         QCOMPARE(localHour->text(), QString());
         QCOMPARE(localDate->text(), QString());
         QCOMPARE(note->text(), QString());
+
+        // Before standard time, the longitude typed gives the town's own mean
+        // time, and a new longitude converts again.
+        QTest::keyClicks(localDate, QStringLiteral("26/02/1880"));
+        QTest::keyClicks(localHour, QStringLiteral("22,30"));
+        QCOMPARE(note->text(), QStringLiteral("= 22,21 TU (UTC+0:09:24, temps moyen local)"));
+        child<QLineEdit>(w.get(), "Text5")->setText(QStringLiteral("4,29")); // Brest
+        QCOMPARE(note->text(), QStringLiteral("= 22,48 TU (UTC-0:17:56, temps moyen local)"));
+        QCOMPARE(fieldText(*w, 7), QStringLiteral("22,48"));
     }
 
     void numberFieldsRefuseTextThatIsNoNumber()
@@ -417,8 +426,8 @@ class WindowTests : public QObject {
             {3, "Paris", "Latitude : « Paris » n'est pas un nombre."},
             {4, "est", "Longitude : « est » n'est pas un nombre."},
             {6, "midi", "Heure : « midi » n'est pas une heure du jour."},
-            {3, "", "Latitude : tapez la latitude du lieu de naissance."},
-            {6, "", "Heure : tapez l'heure de naissance en temps universel."},
+            {3, "", "Latitude : la latitude du lieu de naissance manque."},
+            {6, "", "Heure : l'heure de naissance en temps universel manque."},
         };
         for (const auto &c : cases) {
             QStringList typed = kPaul;

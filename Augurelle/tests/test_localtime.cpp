@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace augurelle;
 
 namespace {
@@ -77,6 +79,64 @@ TEST(LocalTime, LocalBirthTimesBecomeUniversalTime)
     }
 }
 
+TEST(LocalTime, BeforeStandardTimeEachTownKeptItsOwnMeanTime)
+{
+    // The database's local mean time is its main city's (Paris, 2° 20′ 15″ E,
+    // for all of France); a town's own is four minutes a degree of its
+    // longitude (east positive). From 1891 to 1911 Paris mean time was the
+    // legal time of all France, and stays so.
+    const QtZoneRules zones;
+    const struct {
+        const char *place;
+        double longitudeEast;
+        CivilTime local;
+        const char *note;
+    } cases[] = {
+        {"Brest, 4° 29′ W", -(4 + 29 / 60.0), at(1880, 2, 26, 22, 30),
+         "= 22,48 TU (UTC-0:17:56, temps moyen local)"},
+        {"Besançon, 6° 01′ E", 6 + 1 / 60.0, at(1802, 2, 26, 22, 30),
+         "= 22,06 TU (UTC+0:24:04, temps moyen local)"},
+        {"Paris, 2° 21′ E", 2.35, at(1880, 6, 1, 12, 0), "= 11,51 TU (UTC+0:09:24, temps moyen local)"},
+        {"Brest in 1900", -(4 + 29 / 60.0), at(1900, 1, 1, 12, 0),
+         "= 11,51 TU (UTC+0:09:21, temps moyen local)"},
+        {"Brest in 1950", -(4 + 29 / 60.0), at(1950, 1, 1, 12, 0), "= 11,00 TU (UTC+1, heure normale)"},
+    };
+    for (const auto &c : cases) {
+        const auto conversion = ConvertLocalTime(zones, "Europe/Paris", c.local, c.longitudeEast);
+        ASSERT_TRUE(conversion) << c.place;
+        ASSERT_EQ(conversion->readings.size(), 1u) << c.place;
+        EXPECT_EQ(ConversionNote(conversion->readings[0], c.local), c.note) << c.place;
+    }
+}
+
+TEST(LocalTime, StoredUniversalHoursShowBackTheLocalOneTyped)
+{
+    // Offsets with seconds: the Universal hour is kept to the minute, and the
+    // local minute shown back is the one that gives it again.
+    const QtZoneRules zones;
+    const struct {
+        const char *zone;
+        std::optional<double> longitudeEast;
+        CivilTime local;
+    } cases[] = {
+        {"Europe/Amsterdam", std::nullopt, at(1900, 6, 1, 12, 0)}, // +0:19:32
+        {"Europe/Dublin", std::nullopt, at(1900, 6, 1, 12, 0)},    // -0:25:21
+        {"America/New_York", std::nullopt, at(1880, 6, 1, 12, 0)}, // -4:56:02
+        {"Europe/Paris", -(4 + 29 / 60.0), at(1880, 2, 26, 22, 30)},
+        {"Europe/Paris", std::nullopt, at(2024, 10, 27, 2, 30)}, // either of the two readings
+        {"Australia/Sydney", std::nullopt, at(2000, 1, 1, 0, 30)},
+    };
+    for (const auto &c : cases) {
+        const auto conversion = ConvertLocalTime(zones, c.zone, c.local, c.longitudeEast);
+        ASSERT_TRUE(conversion) << c.zone;
+        for (const UtcReading &reading : conversion->readings) {
+            const auto shown = LocalTimeOf(zones, c.zone, reading.utc, c.longitudeEast);
+            ASSERT_TRUE(shown) << c.zone;
+            EXPECT_EQ(text(*shown), text(c.local)) << c.zone << " from " << text(reading.utc);
+        }
+    }
+}
+
 TEST(LocalTime, RepeatedHoursGiveBothReadingsAndGapsNameTheJump)
 {
     const QtZoneRules zones;
@@ -89,10 +149,10 @@ TEST(LocalTime, RepeatedHoursGiveBothReadingsAndGapsNameTheJump)
     EXPECT_EQ(repeated->readings[0].offsetSeconds, 7200);
     EXPECT_EQ(text(repeated->readings[1].utc), "27/10/2024 01,30");
     EXPECT_EQ(repeated->readings[1].offsetSeconds, 3600);
-    EXPECT_EQ(
-        RepeatedTimeText(*repeated, "Europe/Paris", at(2024, 10, 27, 2, 30)),
-        "l'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris : d'abord à UTC+2, heure d'été, "
-        "soit 00,30 TU, puis à UTC+1, heure d'hiver, soit 01,30 TU");
+    EXPECT_EQ(RepeatedTimeText(*repeated, "Europe/Paris", at(2024, 10, 27, 2, 30)),
+              "l'heure locale 02,30 du 27/10/2024 a eu lieu deux fois à Europe/Paris : d'abord à UTC+2, "
+              "heure d'été, "
+              "soit 00,30 TU, puis à UTC+1, heure d'hiver, soit 01,30 TU");
 
     const struct {
         CivilTime local;
@@ -124,6 +184,10 @@ TEST(LocalTime, RepeatedHoursGiveBothReadingsAndGapsNameTheJump)
     // The older names the atlas' places carry are links of the database.
     for (const char *older : {"America/Montreal", "Europe/Kiev", "Asia/Rangoon"})
         EXPECT_TRUE(zones.knows(older)) << older;
+    // Names the database would read as files, not zones.
+    for (const char *none : {"localtime", "posixrules", "Factory", "../../../etc/localtime",
+                             "posix/Europe/Paris", "Europe/../../etc/localtime", "Europe", "europe/paris"})
+        EXPECT_FALSE(zones.knows(none)) << none;
     const auto montreal = ConvertLocalTime(zones, "America/Montreal", at(1991, 8, 15, 17, 0));
     ASSERT_TRUE(montreal);
     EXPECT_EQ(text(montreal->readings[0].utc), "15/08/1991 21,00");

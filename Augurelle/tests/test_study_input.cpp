@@ -248,9 +248,12 @@ TEST(StudyInput, FieldsThatCannotBeStudiedNameTheirField)
         {fields("0", "0", "12/03/1950", "14,30,"), chart, "Heure"},
         // A chart needs the place and the hour; the numerology and the
         // biorhythms do without them (0, and 0 h).
-        {fields("", "-2,2", "12/03/1950", "14,30"), chart, "Latitude", "Latitude : tapez la latitude"},
-        {fields("48,52", " ", "12/03/1950", "14,30"), chart, "Longitude", "Longitude : tapez la longitude"},
-        {fields("48,52", "-2,2", "12/03/1950", ""), chart, "Heure", "Heure : tapez l'heure de naissance"},
+        {fields("", "-2,2", "12/03/1950", "14,30"), chart, "Latitude",
+         "Latitude : la latitude du lieu de naissance manque"},
+        {fields("48,52", " ", "12/03/1950", "14,30"), chart, "Longitude",
+         "Longitude : la longitude du lieu de naissance manque"},
+        {fields("48,52", "-2,2", "12/03/1950", ""), chart, "Heure",
+         "Heure : l'heure de naissance en temps universel manque"},
         {fields("", "", "12/03/1950", ""), withoutPlaceOrHour, nullptr},
         {fields("abc", "", "12/03/1950", ""), withoutPlaceOrHour, "Latitude"},
         {fields("", "", "12/03/1950", "midi"), withoutPlaceOrHour, "Heure"},

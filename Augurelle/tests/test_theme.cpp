@@ -337,6 +337,9 @@ TEST(PersonCommands, LocalHourAndAtlasPlaceAreTheUniversalOnesTyped)
          "--nom Smith --prenom Ann --lieu-atlas Sydney --date 01/01/2000 --heure-locale 0,30",
          "--nom Smith --prenom Ann --lieu Sydney --latitude -33,52 --longitude -151,12 --date 31/12/1999 "
          "--heure 13,30"},
+        // Before standard time, the place's own mean time: Brest, 4° 29′ W, is 0:17:56 behind Greenwich.
+        {"--theme", "--nom X --lieu-atlas 'Brest, FR' --date 26/02/1880 --heure-locale 22,30",
+         "--nom X --lieu Brest --latitude 48,24 --longitude 4,29 --date 26/02/1880 --heure 22,48"},
         {"--theme",
          "--nom X --latitude 48,51 --longitude -2,21 --fuseau Europe/Paris --date 01/01/1900 "
          "--heure-locale 12",
@@ -354,7 +357,8 @@ TEST(PersonCommands, LocalHourAndAtlasPlaceAreTheUniversalOnesTyped)
         const char *said;
     } refused[] = {
         {paris + "--date 27/10/2024 --heure-locale 02,30", 1,
-         "augurelle : l'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris : d'abord à UTC+2, "
+         "augurelle : l'heure locale 02,30 du 27/10/2024 a eu lieu deux fois à Europe/Paris : d'abord à "
+         "UTC+2, "
          "heure "
          "d'été, soit 00,30 TU, puis à UTC+1, heure d'hiver, soit 01,30 TU. Dites laquelle avec --heure-ete "
          "O"},
@@ -376,6 +380,13 @@ TEST(PersonCommands, LocalHourAndAtlasPlaceAreTheUniversalOnesTyped)
         {"--nom X --longitude 1 --date 01/01/2000 --heure 12", 2,
          "il manque --latitude (ou --lieu-atlas, ou --personne)"},
         {"--nom X --latitude 1 --longitude 1 --date 01/01/2000", 2, "il manque --heure (ou --heure-locale"},
+        // A day skipped, and the ends of the calendar.
+        {"--nom X --latitude -13,5 --longitude 171,45 --fuseau Pacific/Apia --date 30/12/2011 --heure-locale 12", 1,
+         "les horloges sont passées de 00,00 le 30/12/2011 à 00,00 le 31/12/2011"},
+        {"--nom X --latitude 1 --longitude 1 --fuseau America/New_York --date 31/12/9999 --heure-locale 23,59", 1,
+         "tombe hors du calendrier en temps universel"},
+        {paris + "--date 01/01/2000 --heure 12 --fuseau ../../../etc/localtime", 1, "fuseau horaire inconnu"},
+        {paris + "--date 01/01/2000 --heure-locale 99999999999999999999", 1, "n'est pas une heure du jour"},
         {"--nom X --latitude Paris --longitude 1 --date 01/01/2000 --heure 12", 1,
          "augurelle : Latitude : « Paris » n'est pas un nombre."},
         {"--nom X --latitude 1 --longitude est --date 01/01/2000 --heure 12", 1,

@@ -18,12 +18,6 @@ QString q(const std::string &text)
     return QString::fromStdString(text);
 }
 
-QString capitalised(QString text)
-{
-    if (!text.isEmpty()) text[0] = text[0].toUpper();
-    return text;
-}
-
 } // namespace
 
 BirthTimePanel::BirthTimePanel(const ZoneRules &zones, QWidget *parent) : QWidget(parent), m_zones(zones)
@@ -36,7 +30,8 @@ BirthTimePanel::BirthTimePanel(const ZoneRules &zones, QWidget *parent) : QWidge
     // longitude, the local date and hour with the Universal ones.
     auto *explanation = new QLabel(
         QStringLiteral("« Date Naissance » et « Heure » sont en temps universel (TU). Tapez plutôt ici "
-                       "la date et l'heure locales du lieu de naissance : elles y sont converties."),
+                       "la date et l'heure locales du lieu de naissance : elles sont converties en TU dans "
+                       "ces deux champs."),
         this);
     explanation->setObjectName(QStringLiteral("Label10"));
     explanation->setWordWrap(true);
@@ -146,13 +141,12 @@ void BirthTimePanel::showPerson(const StudyInput &person)
     utc.minute = static_cast<int>(std::lround((t - std::floor(t)) * 100));
     if (utc.month < 1 || utc.month > 12 || utc.day < 1 || utc.day > 31 || utc.hour > 23 || utc.minute > 59)
         return;
-    const std::int64_t instant = secondsOf(utc);
-    const auto reading = ReadingAt(m_zones, person.timeZone, instant);
-    if (!reading) return;
-    const CivilTime local = civilOf(instant + reading->offsetSeconds);
+    const auto local =
+        LocalTimeOf(m_zones, person.timeZone, utc, LongitudeEastOfDegMin(person.longitudeDegMin));
+    if (!local) return;
     m_showing = true;
-    m_localDate->setText(q(DateText(local)));
-    m_localHour->setText(q(HourText(local)));
+    m_localDate->setText(q(DateText(*local)));
+    m_localHour->setText(q(HourText(*local)));
     m_showing = false;
 }
 
@@ -200,18 +194,31 @@ BirthTimePanel::Reading BirthTimePanel::read() const
     reading.local.year = typedDate->year;
     reading.local.month = typedDate->month;
     reading.local.day = typedDate->day;
-    reading.conversion = ConvertLocalTime(m_zones, zone.toStdString(), reading.local);
+    reading.conversion = ConvertLocalTime(m_zones, zone.toStdString(), reading.local, longitude());
     if (!reading.conversion) {
         reading.field = QStringLiteral("Fuseau");
         reading.problem = QStringLiteral("Fuseau : « %1 » n'est pas un fuseau horaire connu.").arg(zone);
         return reading;
     }
+    const std::string zoneText = zone.toStdString();
     if (reading.conversion->kind == LocalTimeConversion::Kind::Gap) {
         reading.field = QStringLiteral("Heure locale");
-        reading.problem = QStringLiteral("Heure locale : ") +
-                          capitalised(q(GapText(*reading.conversion, zone.toStdString(), reading.local))) +
-                          QStringLiteral(". Vérifiez l'heure de l'acte de naissance.");
+        reading.problem =
+            QStringLiteral("Heure locale : %1 n'existe pas le %2 à %3 : %4. Vérifiez l'heure de "
+                           "l'acte de naissance.")
+                .arg(q(HourText(reading.local)), q(DateText(reading.local)), zone,
+                     q(GapJumpText(*reading.conversion)));
+        return reading;
     }
+    for (const UtcReading &r : reading.conversion->readings)
+        if (r.utc.year < 1 || r.utc.year > 9999) {
+            reading.field = QStringLiteral("Date locale");
+            reading.problem =
+                QStringLiteral("Date locale : le %1 à %2 tombe hors du calendrier en temps universel "
+                               "(avant l'an 1 ou après l'an 9999).")
+                    .arg(q(DateText(reading.local)), zone);
+            return reading;
+        }
     return reading;
 }
 
@@ -220,19 +227,21 @@ QString BirthTimePanel::noteOf(const Reading &reading) const
     if (!hasLocalTime()) return {};
     // Two lines at most under the fields; "O.K." says the whole of it.
     if (reading.conversion && reading.conversion->kind == LocalTimeConversion::Kind::Gap) {
-        const LocalTimeConversion &c = *reading.conversion;
-        return QStringLiteral("Heure sautée : les horloges sont passées de %1 à %2 (de %3, à %4).")
-            .arg(q(HourText(c.gapStart)), q(HourText(c.gapEnd)), q(ReadingKindText(c.before)),
-                 q(ReadingKindText(c.after)));
+        return QStringLiteral("Heure sautée : ") + q(GapJumpText(*reading.conversion)) + QStringLiteral(".");
     }
     if (!reading.problem.isEmpty()) return reading.problem;
     const LocalTimeConversion &c = *reading.conversion;
     if (c.kind == LocalTimeConversion::Kind::Repeated)
         return QStringLiteral(
-                   "Heure vécue deux fois : à %1 (%2 TU), puis à %3 (%4 TU) ; la question sera posée.")
+                   "Heure répétée : d'abord à %1 (%2 TU), puis à %3 (%4 TU) ; la question sera posée.")
             .arg(q(ReadingKindText(c.readings.front())), q(HourText(c.readings.front().utc)),
                  q(ReadingKindText(c.readings.back())), q(HourText(c.readings.back().utc)));
     return q(ConversionNote(c.readings.front(), reading.local));
+}
+
+void BirthTimePanel::longitudeChanged()
+{
+    if (!m_showing && m_edited && hasLocalTime()) convert();
 }
 
 void BirthTimePanel::convert()

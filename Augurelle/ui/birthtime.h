@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -24,6 +25,14 @@ class BirthTimePanel final : public QWidget {
     QLineEdit *localDate() const { return m_localDate; }
     QLineEdit *localHour() const { return m_localHour; }
     QComboBox *zoneChoice() const { return m_zone; }
+    // Where the birth place's longitude is read (degrees east; nothing when
+    // none is typed): before standard time, a town kept its own mean time.
+    void setLongitude(std::function<std::optional<double>()> longitudeEast)
+    {
+        m_longitude = std::move(longitudeEast);
+    }
+    // The longitude changed: a local time typed is converted again.
+    void longitudeChanged();
     // The zone chosen or typed, blanks trimmed ("" for none).
     QString zoneName() const;
     void setZone(const QString &zone);
@@ -65,7 +74,10 @@ class BirthTimePanel final : public QWidget {
   private:
     void convert();
 
+    std::optional<double> longitude() const { return m_longitude ? m_longitude() : std::nullopt; }
+
     const augurelle::ZoneRules &m_zones;
+    std::function<std::optional<double>()> m_longitude;
     QComboBox *m_zone = nullptr;
     QLineEdit *m_localDate = nullptr;
     QLineEdit *m_localHour = nullptr;

@@ -235,6 +235,10 @@ void Form1::buildControls()
             m_birthTime->clearLocalTime();
             m_note->clear();
         });
+    // Before standard time, a town kept its own mean time: the local time
+    // is converted with the longitude typed.
+    m_birthTime->setLongitude([this] { return LongitudeEastOf(s(m_fields[4]->text())); });
+    connect(m_fields[4], &QLineEdit::textChanged, m_birthTime, &BirthTimePanel::longitudeChanged);
     m_placeCompleter = new PlaceCompleter(m_fields[2]);
     connect(m_placeCompleter, &PlaceCompleter::placeChosen, this, &Form1::placeChosen);
     // The way through the fields: the person, the place (which the atlas
@@ -480,7 +484,7 @@ bool Form1::convertLocalTime()
         const QString first = q(OffsetText(earlier.offsetSeconds));
         const QString second = q(OffsetText(later.offsetSeconds));
         const QString question =
-            QStringLiteral("L'heure locale %1 du %2 a lieu deux fois à %3 :\n"
+            QStringLiteral("L'heure locale %1 du %2 a eu lieu deux fois à %3 :\n"
                            "d'abord à %4, soit %5 TU,\npuis à %6, soit %7 TU.\n\n"
                            "Est-ce la première (%8) ? « N » pour la seconde (%9). ( O / N ) : ? ")
                 .arg(q(HourText(reading.local)), q(DateText(reading.local)), zone,

@@ -28,7 +28,9 @@ QString q(std::string_view text)
 // fields take them.
 QString angleText(double degrees, const char *positive, const char *negative)
 {
-    const long minutes = std::lround(std::fabs(degrees) * 60);
+    // As the fields take them: on the atlas' hundred-thousandths of a degree.
+    const long long units = std::llround(std::fabs(degrees) * 1e5);
+    const long long minutes = (units * 60 + 50000) / 100000;
     return QStringLiteral("%1° %2′ %3")
         .arg(minutes / 60)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'))
@@ -88,8 +90,14 @@ void PlaceCompleter::search(const QString &text)
         return;
     }
     const std::string typed = text.toStdString();
+    const std::string folded = FoldPlaceName(typed);
     for (const PlaceMatch &match : atlas->Search(typed, kProposals)) {
-        auto *item = new QStandardItem(proposalText(*match.place, q(match.matchedName)));
+        // The name that found the place is said only when its own name does
+        // not begin with what was typed ("London (Londres)").
+        const bool foundByItsName = FoldPlaceName(match.place->name).starts_with(folded) ||
+                                    FoldPlaceName(match.place->asciiName).starts_with(folded);
+        auto *item =
+            new QStandardItem(proposalText(*match.place, foundByItsName ? QString() : q(match.matchedName)));
         item->setData(static_cast<int>(m_proposed.size()), kPlaceRole);
         // The completer compares what it inserts with what is typed: the
         // typed text keeps the field as it is until a place is chosen.
@@ -103,5 +111,5 @@ void PlaceCompleter::search(const QString &text)
         return;
     }
     m_completer->setCompletionPrefix(QString());
-    m_completer->complete(QRect(0, 0, std::max(m_field->width(), 360), m_field->height()));
+    m_completer->complete(QRect(0, 0, std::max(m_field->width(), 440), m_field->height()));
 }

@@ -37,7 +37,11 @@ std::string_view trimmedBlanks(std::string_view text)
 // Degrees,minutes of an angle, its sign given by `negative`.
 float degreesMinutes(double degrees, bool negative)
 {
-    const long long minutes = std::llround(std::fabs(degrees) * 60.0);
+    // The atlas keeps hundred-thousandths of a degree: rounded on them, in
+    // whole numbers, so that a half minute (32.175° is 32° 10.5′) goes up
+    // whatever the binary fraction of the degrees.
+    const long long units = std::llround(std::fabs(degrees) * 1e5);
+    const long long minutes = (units * 60 + 50000) / 100000;
     if (minutes == 0) return 0.0f;
     // "48.51" read as a float gives the float nearest to 48.51, as the
     // fields' own reading of the text does.

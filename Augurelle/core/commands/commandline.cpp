@@ -72,12 +72,12 @@ std::string BirthOptionsHelp()
            "  --heure-locale HH,mm l'heure de naissance à l'horloge du lieu, au lieu de\n"
            "                       --heure ; --date est alors la date locale. Elle est\n"
            "                       convertie en temps universel (heure d'été, temps moyen\n"
-           "                       local d'avant l'heure légale compris)\n"
+           "                       local du lieu d'avant l'heure légale compris)\n"
            "  --fuseau ZONE        le fuseau horaire de l'heure locale (Europe/Paris…), à\n"
            "                       défaut de celui de --lieu-atlas\n"
            "  --heure-ete O|N      pour une heure locale qui a eu lieu deux fois (quand on\n"
-           "                       retarde les horloges) : O la première (l'heure d'été),\n"
-           "                       N la seconde\n";
+           "                       retarde les horloges) : O la première (la plus avancée,\n"
+           "                       d'ordinaire l'heure d'été), N la seconde\n";
 }
 
 std::optional<PersonFields> BirthFieldsOfOptions(const CommandLine &line, const BirthSources &sources,
@@ -109,9 +109,8 @@ std::optional<PersonFields> BirthFieldsOfOptions(const CommandLine &line, const 
         for (char &c : answer)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (answer != "O" && answer != "N")
-            return usage(
-                "--heure-ete attend O (la première des deux heures, celle d'été) ou N (la seconde), pas « " +
-                line.value("--heure-ete") + " »");
+            return usage("--heure-ete attend O (la première des deux heures) ou N (la seconde), pas « " +
+                         line.value("--heure-ete") + " »");
         earlier = answer == "O";
     }
 
@@ -155,7 +154,8 @@ std::optional<PersonFields> BirthFieldsOfOptions(const CommandLine &line, const 
     local.year = date->year;
     local.month = date->month;
     local.day = date->day;
-    const auto conversion = ConvertLocalTime(*sources.zones, timeZone, local);
+    const auto conversion =
+        ConvertLocalTime(*sources.zones, timeZone, local, LongitudeEastOf(fields.longitude));
     if (!conversion) return refuse("fuseau horaire inconnu : « " + timeZone + " »");
     const UtcReading *reading = nullptr;
     switch (conversion->kind) {
@@ -171,6 +171,9 @@ std::optional<PersonFields> BirthFieldsOfOptions(const CommandLine &line, const 
         reading = &conversion->readings.front();
         break;
     }
+    if (reading->utc.year < 1 || reading->utc.year > 9999)
+        return refuse("l'heure locale " + HourText(local) + " du " + DateText(local) + " à " + timeZone +
+                      " tombe hors du calendrier en temps universel (avant l'an 1 ou après l'an 9999).");
     fields.date = DateText(reading->utc);
     fields.hour = HourText(reading->utc);
     return fields;

@@ -92,6 +92,48 @@ std::string localText(const CivilTime &local)
     return HourText(local) + " du " + DateText(local);
 }
 
+// Before a zone took a standard time, each town kept its own local mean
+// time, four minutes a degree of longitude east of Greenwich; the database
+// knows only the one of the zone's main city (Paris's 0:09:21 for all of
+// France). With the place's longitude, its own is used instead, and every
+// other time (standard times, Paris mean time as France's legal time from
+// 1891 to 1911) as the database gives it.
+class PlaceMeanTime final : public ZoneRules {
+  public:
+    PlaceMeanTime(const ZoneRules &rules, std::optional<double> longitudeEast)
+        : m_rules(rules), m_longitude(longitudeEast)
+    {
+    }
+    std::vector<std::string> zoneNames() const override { return m_rules.zoneNames(); }
+    bool knows(const std::string &zone) const override { return m_rules.knows(zone); }
+    std::optional<ZoneState> stateAt(const std::string &zone, std::int64_t utc) const override
+    {
+        auto state = m_rules.stateAt(zone, utc);
+        if (state && m_longitude && state->abbreviation == "LMT") {
+            state->offsetSeconds = static_cast<int>(std::lround(*m_longitude * 240));
+            state->standardOffsetSeconds = state->offsetSeconds;
+        }
+        return state;
+    }
+    std::vector<std::int64_t> changesBetween(const std::string &zone, std::int64_t from,
+                                             std::int64_t to) const override
+    {
+        return m_rules.changesBetween(zone, from, to);
+    }
+
+  private:
+    const ZoneRules &m_rules;
+    std::optional<double> m_longitude;
+};
+
+// A longitude that is one (within 180 degrees either way), else none.
+std::optional<double> usableLongitude(std::optional<double> longitudeEast)
+{
+    if (longitudeEast && std::isfinite(*longitudeEast) && std::fabs(*longitudeEast) <= 180)
+        return longitudeEast;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::int64_t secondsOf(const CivilTime &t)
@@ -115,9 +157,11 @@ CivilTime civilOf(std::int64_t seconds)
     return {static_cast<int>(y), m, d, static_cast<int>(rest / 3600), static_cast<int>(rest % 3600 / 60)};
 }
 
-std::optional<LocalTimeConversion> ConvertLocalTime(const ZoneRules &rules, const std::string &zone,
-                                                    const CivilTime &local)
+std::optional<LocalTimeConversion> ConvertLocalTime(const ZoneRules &database, const std::string &zone,
+                                                    const CivilTime &local,
+                                                    std::optional<double> longitudeEast)
 {
+    const PlaceMeanTime rules(database, usableLongitude(longitudeEast));
     if (!rules.knows(zone)) return std::nullopt;
     const std::int64_t wall = secondsOf(local);
     // Every offset the zone used around that day; each one that gives back
@@ -165,11 +209,49 @@ std::optional<LocalTimeConversion> ConvertLocalTime(const ZoneRules &rules, cons
     return result;
 }
 
-std::optional<UtcReading> ReadingAt(const ZoneRules &rules, const std::string &zone, std::int64_t utcSeconds)
+std::optional<UtcReading> ReadingAt(const ZoneRules &database, const std::string &zone,
+                                    std::int64_t utcSeconds, std::optional<double> longitudeEast)
 {
+    const PlaceMeanTime rules(database, usableLongitude(longitudeEast));
     const auto state = rules.stateAt(zone, utcSeconds);
     if (!state) return std::nullopt;
     return readingOf(rules, zone, utcSeconds, *state);
+}
+
+std::optional<CivilTime> LocalTimeOf(const ZoneRules &rules, const std::string &zone, const CivilTime &utc,
+                                     std::optional<double> longitudeEast)
+{
+    const std::int64_t instant = secondsOf(utc);
+    const auto reading = ReadingAt(rules, zone, instant, longitudeEast);
+    if (!reading) return std::nullopt;
+    // The hour field kept the Universal time rounded to the minute: of the
+    // minutes around it, the local one is the one that rounds back to it.
+    const std::int64_t wall = instant + reading->offsetSeconds;
+    const std::int64_t nearest = floorDiv(wall + 30, 60) * 60;
+    for (const std::int64_t minute : {nearest, nearest - 60, nearest + 60}) {
+        const auto back = ConvertLocalTime(rules, zone, civilOf(minute), longitudeEast);
+        if (!back) break;
+        for (const UtcReading &r : back->readings)
+            if (r.utc == utc) return civilOf(minute);
+    }
+    return civilOf(nearest);
+}
+
+std::optional<double> LongitudeEastOfDegMin(double degMin)
+{
+    if (!std::isfinite(degMin)) return std::nullopt;
+    const double s = degMin < 0 ? -1 : 1;
+    const double a = std::fabs(degMin);
+    const double degrees = s * (std::floor(a) + 100 * (a - std::floor(a)) / 60);
+    if (std::fabs(degrees) > 180) return std::nullopt;
+    return -degrees;
+}
+
+std::optional<double> LongitudeEastOf(std::string_view typed)
+{
+    const auto value = readStrictNumber(typed);
+    if (!value) return std::nullopt;
+    return LongitudeEastOfDegMin(*value);
 }
 
 std::string OffsetText(int offsetSeconds)
@@ -208,7 +290,7 @@ std::string ConversionNote(const UtcReading &reading, const CivilTime &local)
 
 std::string RepeatedTimeText(const LocalTimeConversion &c, const std::string &zone, const CivilTime &local)
 {
-    std::string text = "l'heure locale " + localText(local) + " a lieu deux fois à " + zone;
+    std::string text = "l'heure locale " + localText(local) + " a eu lieu deux fois à " + zone;
     if (c.readings.size() == 2)
         text += " : d'abord à " + ReadingKindText(c.readings[0]) + ", soit " + HourText(c.readings[0].utc) +
                 " TU, puis à " + ReadingKindText(c.readings[1]) + ", soit " + HourText(c.readings[1].utc) +
@@ -216,17 +298,27 @@ std::string RepeatedTimeText(const LocalTimeConversion &c, const std::string &zo
     return text;
 }
 
+std::string GapJumpText(const LocalTimeConversion &c)
+{
+    // A jump over midnight (a day skipped, Apia 2011) says its days.
+    const bool sameDay = c.gapStart.year == c.gapEnd.year && c.gapStart.month == c.gapEnd.month &&
+                         c.gapStart.day == c.gapEnd.day;
+    const auto when = [sameDay](const CivilTime &t) {
+        return sameDay ? HourText(t) : HourText(t) + " le " + DateText(t);
+    };
+    return "les horloges sont passées de " + when(c.gapStart) + " à " + when(c.gapEnd) + " (de " +
+           ReadingKindText(c.before) + ", à " + ReadingKindText(c.after) + ")";
+}
+
 std::string GapText(const LocalTimeConversion &c, const std::string &zone, const CivilTime &local)
 {
-    return "l'heure locale " + localText(local) + " n'existe pas à " + zone +
-           " : les horloges sont passées de " + HourText(c.gapStart) + " à " + HourText(c.gapEnd) + " (de " +
-           ReadingKindText(c.before) + ", à " + ReadingKindText(c.after) + ")";
+    return "l'heure locale " + localText(local) + " n'existe pas à " + zone + " : " + GapJumpText(c);
 }
 
 std::optional<CivilTime> readTypedHour(std::string_view text)
 {
     const auto value = readStrictNumber(hourAsTyped(trimBlanks(text)));
-    if (!value || *value < 0) return std::nullopt;
+    if (!value || *value < 0 || *value >= 24) return std::nullopt;
     const int hours = static_cast<int>(std::floor(*value));
     const double minutes = (*value - hours) * 100;
     const int wholeMinutes = static_cast<int>(std::lround(minutes));

@@ -69,11 +69,28 @@ struct LocalTimeConversion {
 
 // The local time `local` at `zone`. Nothing when the database does not know
 // the zone.
+// With the place's longitude (degrees, EAST positive), a time from before
+// the zone's first standard time is the place's own local mean time (four
+// minutes a degree), not the one of the zone's main city the database has.
 std::optional<LocalTimeConversion> ConvertLocalTime(const ZoneRules &rules, const std::string &zone,
-                                                    const CivilTime &local);
+                                                    const CivilTime &local,
+                                                    std::optional<double> longitudeEast = std::nullopt);
 
 // The time the clocks of `zone` kept at an instant of Universal Time.
-std::optional<UtcReading> ReadingAt(const ZoneRules &rules, const std::string &zone, std::int64_t utcSeconds);
+// (The place's local mean time as above.)
+std::optional<UtcReading> ReadingAt(const ZoneRules &rules, const std::string &zone, std::int64_t utcSeconds,
+                                    std::optional<double> longitudeEast = std::nullopt);
+
+// The local date and hour that convert to `utc` (a Universal time to the
+// minute, as the hour field keeps it): what a stored person's clocks
+// showed. Nothing when the zone is unknown.
+std::optional<CivilTime> LocalTimeOf(const ZoneRules &rules, const std::string &zone, const CivilTime &utc,
+                                     std::optional<double> longitudeEast = std::nullopt);
+
+// The longitude of a typed field (degrees,minutes, negative east) as
+// degrees east; nothing when it is no longitude.
+std::optional<double> LongitudeEastOf(std::string_view typed);
+std::optional<double> LongitudeEastOfDegMin(double degMin);
 
 // "UTC+2", "UTC-3", "UTC+5:30", "UTC+0:09:21", "UTC+0".
 std::string OffsetText(int offsetSeconds);
@@ -86,13 +103,16 @@ std::string ReadingKindText(const UtcReading &reading);
 // What the conversion did: "= 13,30 TU (UTC+2, heure d'été)", with the
 // Universal date when it is not the local one: "= 13,30 TU le 31/12/1999 (UTC+11, heure d'été)".
 std::string ConversionNote(const UtcReading &reading, const CivilTime &local);
-// "l'heure locale 02,30 du 27/10/2024 a lieu deux fois à Europe/Paris : ..."
+// "l'heure locale 02,30 du 27/10/2024 a eu lieu deux fois à Europe/Paris : ..."
 // (no capital, no final stop), for the question and the refusal.
 std::string RepeatedTimeText(const LocalTimeConversion &conversion, const std::string &zone,
                              const CivilTime &local);
 // "l'heure locale 02,30 du 31/03/2024 n'existe pas à Europe/Paris : les
 // horloges sont passées de 02,00 à 03,00 (de UTC+1, heure d'hiver, à UTC+2, heure d'été)".
 std::string GapText(const LocalTimeConversion &conversion, const std::string &zone, const CivilTime &local);
+// Its second half: "les horloges sont passées de 02,00 à 03,00 (de ..., à
+// ...)", with the days when the jump crosses midnight.
+std::string GapJumpText(const LocalTimeConversion &conversion);
 
 // Reads "HH,mm" (also "HH.mm", "HH:mm", "HHhmm", "HHh", "HH") as an hour of
 // the day; nothing when it is none.

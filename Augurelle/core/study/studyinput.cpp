@@ -87,9 +87,9 @@ std::optional<FieldError> readAngle(const char *field, const std::string &typed,
     if (text.empty()) {
         value = 0;
         if (!required) return std::nullopt;
-        return FieldError{field, std::string(field) + " : tapez la " +
+        return FieldError{field, std::string(field) + " : la " +
                                      (std::string(field) == "Latitude" ? "latitude" : "longitude") +
-                                     " du lieu de naissance. " + hint};
+                                     " du lieu de naissance manque. " + hint};
     }
     const auto number = readStrictNumber(text);
     if (!number)
@@ -168,7 +168,7 @@ std::optional<FieldError> ReadFields(const PersonFields &fields, StudyInput &inp
     if (typedHour.empty()) {
         if (required.hour)
             return FieldError{
-                "Heure", std::string("Heure : tapez l'heure de naissance en temps universel. ") + kHourHint};
+                "Heure", std::string("Heure : l'heure de naissance en temps universel manque. ") + kHourHint};
     } else {
         const auto number = readStrictNumber(hourAsTyped(typedHour));
         if (!number || !isHourOfTheDay(*number))
