@@ -269,8 +269,8 @@ void Player::handleCommandLine(const QString &commandLine, const QString &curren
     // is checked when played.
     QStringList entries;
     for (const kinetrope::CommandLinePath &path : paths)
-        for (const std::string &entry : kinetrope::entriesFor(path.path))
-            entries << QString::fromStdString(entry);
+        for (const kinetrope::PlayListEntry &entry : kinetrope::entriesFor(path.path))
+            entries << QString::fromStdString(entry.location);
     appendAndPlay(entries, true);
 }
 
@@ -312,8 +312,8 @@ void Player::handleDrop(const QList<QUrl> &urls)
             if (firstList.isEmpty()) firstList = text;
             continue;
         }
-        for (const std::string &entry : kinetrope::entriesFor(text.toStdString()))
-            media << QString::fromStdString(entry);
+        for (const kinetrope::PlayListEntry &entry : kinetrope::entriesFor(text.toStdString()))
+            media << QString::fromStdString(entry.location);
     }
     if (!firstList.isEmpty()) {
         // A list replaces the list and plays; the media dropped with it follow.

@@ -21,17 +21,17 @@
 namespace {
 
 // A music library's paths: artists with three albums of a dozen tracks each.
-std::vector<std::string> libraryEntries()
+std::vector<kinetrope::PlayListEntry> libraryEntries()
 {
     static constexpr std::array<const char *, 6> titles = {"Titre",    "Chanson d'été", "Mélodie",
                                                            "Sérénade", "Prélude",       "Ballade"};
-    std::vector<std::string> entries;
+    std::vector<kinetrope::PlayListEntry> entries;
     entries.reserve(kinetrope::maxPlayListEntries);
     for (std::size_t k = 0; k < kinetrope::maxPlayListEntries; ++k) {
         char path[160];
         std::snprintf(path, sizeof path, "/home/user/Musique/Artiste %04zu/Album %zu/%02zu - %s %zu.mp3",
                       k / 36 + 1, k / 12 % 3 + 1, k % 12 + 1, titles[k % titles.size()], k % 12 + 1);
-        entries.emplace_back(path);
+        entries.push_back({path, {}, {}});
     }
     return entries;
 }
@@ -91,7 +91,7 @@ void M3uReadAndShown(benchmark::State &state)
 void M3uWritten(benchmark::State &state)
 {
     const TempFolder folder("kinetrope-bench");
-    const std::vector<std::string> entries = libraryEntries();
+    const std::vector<kinetrope::PlayListEntry> entries = libraryEntries();
     const std::filesystem::path file = folder / "bibliotheque.m3u";
     if (const auto error = kinetrope::writeM3u(file, entries)) return state.SkipWithError(error->c_str());
     if (kinetrope::readPlayListFile(file).entries != entries)

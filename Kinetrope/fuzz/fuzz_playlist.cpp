@@ -91,10 +91,11 @@ void checkVerdict(std::string_view entry)
 
 // After expansion no local list or folder is left, and every local entry
 // may be played; only a path given to entriesFor may come back as it is.
-void checkExpanded(const std::vector<std::string> &entries, std::string_view given = {})
+void checkExpanded(const std::vector<PlayListEntry> &entries, std::string_view given = {})
 {
     if (entries.size() > maxPlayListEntries) __builtin_trap();
-    for (const std::string &entry : entries) {
+    for (const PlayListEntry &item : entries) {
+        const std::string &entry = item.location;
         checkVerdict(entry);
         if (entry.starts_with('/') && entry != given && !checkPlayEntry(entry).accepted) __builtin_trap();
     }
@@ -115,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const PlayListRead read = readPlayListBytes(bytes, folder + "/" + name);
     if (!read.opened || !read.error.empty()) __builtin_trap();
     if (read.entries.size() > maxPlayListEntries) __builtin_trap();
-    for (const std::string &entry : read.entries) {
+    for (const PlayListEntry &item : read.entries) {
+        const std::string &entry = item.location;
         std::string_view rest = entry;
         if (rest.starts_with(folder + "/")) {
             rest.remove_prefix(folder.size() + 1);
@@ -136,17 +138,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const fs::path &own = makeFixture();
     const fs::path listPath = own / name;
     PlayListRead nested = readPlayListBytes(bytes, listPath);
-    std::vector<std::string> inside = {(own / "haut.m3u").string()};
+    std::vector<PlayListEntry> inside = {{(own / "haut.m3u").string(), {}, {}}};
     const std::string prefix = own.string() + "/";
-    for (const std::string &entry : nested.entries) {
+    for (const PlayListEntry &item : nested.entries) {
+        const std::string &entry = item.location;
         const bool local = entry.starts_with('/');
         if (!local || (entry.starts_with(prefix) && entry.find("..") == std::string::npos))
-            inside.push_back(entry);
+            inside.push_back(item);
     }
     nested.entries = inside;
     expandNestedEntries(nested, listPath);
     checkExpanded(nested.entries);
-    if (nested.entries.empty() || nested.entries.front() != (own / "a.mp3").string()) __builtin_trap();
+    if (nested.entries.empty() || nested.entries.front().location != (own / "a.mp3").string())
+        __builtin_trap();
 
     // Every line on its own, as a drop or a command line would give it.
     std::size_t lines = 0;

@@ -33,12 +33,13 @@ kinetrope::PlayerOptions optionsVersion(int n)
     return options;
 }
 
-std::vector<std::string> playlistVersion(int n)
+std::vector<kinetrope::PlayListEntry> playlistVersion(int n)
 {
-    std::vector<std::string> entries;
+    std::vector<kinetrope::PlayListEntry> entries;
     // Long enough that the file takes more than one write of some sizes.
     for (int i = 0; i < 40 + n; ++i)
-        entries.push_back("/musique/album " + std::to_string(n) + "/morceau " + std::to_string(i) + ".ogg");
+        entries.push_back(
+            {"/musique/album " + std::to_string(n) + "/morceau " + std::to_string(i) + ".ogg", {}, {}});
     return entries;
 }
 

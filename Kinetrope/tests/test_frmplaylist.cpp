@@ -458,9 +458,9 @@ class PlayListWindowTests : public QObject {
         button(window, "Image1")->click();
         QCOMPARE(answers.seen, dialogs);
 
-        std::vector<std::string> lines;
+        std::vector<kinetrope::PlayListEntry> lines;
         for (const QString &entry : entries)
-            lines.push_back(entry.toStdString());
+            lines.push_back({entry.toStdString(), {}, {}});
         const std::string expected = kinetrope::m3uBytes(lines, target.toStdString());
         QVERIFY(expected.find("\xE9t\xE9") != std::string::npos); // Windows-1252
         if (written)

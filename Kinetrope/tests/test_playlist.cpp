@@ -33,6 +33,23 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
+// The locations of read entries, and entries without titles for locations.
+Entries locations(const std::vector<PlayListEntry> &entries)
+{
+    Entries result;
+    for (const PlayListEntry &entry : entries)
+        result.push_back(entry.location);
+    return result;
+}
+
+std::vector<PlayListEntry> untitled(const Entries &locations)
+{
+    std::vector<PlayListEntry> result;
+    for (const std::string &location : locations)
+        result.push_back({location, {}, {}});
+    return result;
+}
+
 bool hasControlChar(const std::string &text)
 {
     for (const char c : text) {
@@ -102,7 +119,7 @@ void checkReadCases(const std::vector<ReadCase> &cases)
         const PlayListRead read = readPlayListBytes(c.bytes, c.listPath);
         EXPECT_TRUE(read.opened);
         EXPECT_FALSE(read.truncated);
-        EXPECT_EQ(read.entries, c.entries);
+        EXPECT_EQ(locations(read.entries), c.entries);
     }
 }
 
@@ -256,8 +273,8 @@ TEST(PlayListReading, AtMost32766Entries)
         }
         const PlayListRead read = readPlayListBytes(bytes, listFolder / "liste.m3u");
         ASSERT_EQ(read.entries.size(), maxPlayListEntries) << c.entries;
-        EXPECT_EQ(read.entries.front(), "/m/1.mp3");
-        EXPECT_EQ(read.entries.back(), "/m/32766.mp3");
+        EXPECT_EQ(read.entries.front().location, "/m/1.mp3");
+        EXPECT_EQ(read.entries.back().location, "/m/32766.mp3");
         EXPECT_EQ(read.truncated, c.truncated) << c.entries;
     }
 }
@@ -270,7 +287,7 @@ TEST(PlayListReading, GarbageLoadsWhatItCan)
         const PlayListRead read = readPlayListBytes(bytes, listFolder / name);
         EXPECT_TRUE(read.opened);
         EXPECT_LE(read.entries.size(), maxPlayListEntries);
-        for (const std::string &entry : read.entries) {
+        for (const std::string &entry : locations(read.entries)) {
             ASSERT_FALSE(hasControlChar(entry)) << entry;
             ASSERT_TRUE(encoding::isValidUtf8(entry)) << entry;
         }
@@ -289,7 +306,7 @@ TEST(PlayListReading, FileMadeOnWindows)
     ASSERT_TRUE(read.opened) << read.error;
     const Entries expected = {(folder.path() / "Musique/Chanson d'été.mp3").string(), "C:/Musique/b.mp3",
                               "http://radio.example/flux"};
-    EXPECT_EQ(read.entries, expected);
+    EXPECT_EQ(locations(read.entries), expected);
 }
 
 TEST(PlayListReading, HugeFileReadUpToItsLastWholeLine)
@@ -304,7 +321,7 @@ TEST(PlayListReading, HugeFileReadUpToItsLastWholeLine)
     TempFolder folder;
     const PlayListRead read = LireListe(folder.write("grande.m3u", bytes));
     ASSERT_TRUE(read.opened) << read.error;
-    EXPECT_EQ(read.entries, Entries{"/m/été.mp3"});
+    EXPECT_EQ(locations(read.entries), Entries{"/m/été.mp3"});
     EXPECT_TRUE(read.truncated);
 }
 
@@ -366,7 +383,7 @@ TEST(PlayListWriting, BytesOfTheFile)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const fs::path path = folder.path() / c.file;
-        const auto error = writeM3u(path, c.entries);
+        const auto error = writeM3u(path, untitled(c.entries));
         ASSERT_FALSE(error) << *error;
         EXPECT_EQ(TempFolder::readFile(path), c.bytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{c.file}) << "no temporary file left";
@@ -385,8 +402,8 @@ TEST(PlayListWriting, AwkwardEntriesReadBack)
     };
     for (const Entries &entries : cases) {
         for (const char *name : {"liste.m3u", "liste.m3u8"}) {
-            const PlayListRead read = readPlayListBytes(m3uBytes(entries, name), name);
-            EXPECT_EQ(read.entries, entries) << name << " " << entries.front();
+            const PlayListRead read = readPlayListBytes(m3uBytes(untitled(entries), name), name);
+            EXPECT_EQ(locations(read.entries), entries) << name << " " << entries.front();
         }
     }
 }
@@ -407,14 +424,14 @@ TEST(PlayListWriting, PlsSavedAsM3uReadsTheSame)
     fs::create_directory(folder.path() / "ailleurs");
     const fs::path m3u = folder.path() / "ailleurs" / "copie.m3u";
     ASSERT_FALSE(writeM3u(m3u, first.entries));
-    EXPECT_EQ(LireListe(m3u).entries, first.entries);
+    EXPECT_EQ(locations(LireListe(m3u).entries), locations(first.entries));
 }
 
 TEST(PlayListWriting, ReplacesAnExistingFile)
 {
     TempFolder folder;
     const fs::path path = folder.write("liste.m3u", "/m/ancien.mp3\r\n/m/autre.mp3\r\n");
-    ASSERT_FALSE(writeM3u(path, {"/m/nouveau.mp3"}));
+    ASSERT_FALSE(writeM3u(path, untitled({"/m/nouveau.mp3"})));
     EXPECT_EQ(TempFolder::readFile(path), "/m/nouveau.mp3\r\n");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"liste.m3u"});
 }
@@ -423,7 +440,7 @@ TEST(PlayListWriting, FailureLeavesEverythingAsItWas)
 {
     TempFolder folder;
     // No such folder.
-    const auto missing = writeM3u(folder.path() / "absent" / "liste.m3u", {"/m/a.mp3"});
+    const auto missing = writeM3u(folder.path() / "absent" / "liste.m3u", untitled({"/m/a.mp3"}));
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->starts_with("Impossible d'enregistrer la liste « liste.m3u » : ")) << *missing;
     EXPECT_TRUE(folder.names().empty());
@@ -431,7 +448,7 @@ TEST(PlayListWriting, FailureLeavesEverythingAsItWas)
     // A folder stands where the file should go: it keeps what it holds.
     fs::create_directory(folder.path() / "liste.m3u");
     folder.write("liste.m3u/dedans.mp3", "x");
-    const auto blocked = writeM3u(folder.path() / "liste.m3u", {"/m/a.mp3"});
+    const auto blocked = writeM3u(folder.path() / "liste.m3u", untitled({"/m/a.mp3"}));
     ASSERT_TRUE(blocked);
     EXPECT_TRUE(fs::is_directory(folder.path() / "liste.m3u"));
     EXPECT_EQ(TempFolder::readFile(folder.path() / "liste.m3u" / "dedans.mp3"), "x");
@@ -589,14 +606,14 @@ TEST(PlayEntries, ListEntriesExpandedAndChecked)
         Entries expected;
         for (const auto &[entry, verdict] : c.gives)
             expected.push_back(at(folder, entry));
-        ASSERT_EQ(read.entries, expected);
+        ASSERT_EQ(locations(read.entries), expected);
         for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(verdictOf(read.entries[i]), c.gives[i].second) << read.entries[i];
+            EXPECT_EQ(verdictOf(expected[i]), c.gives[i].second) << expected[i];
         allLines += at(folder, c.lines) + "\n";
         allEntries.insert(allEntries.end(), expected.begin(), expected.end());
     }
     // All in one list: each gives the same, in place.
-    EXPECT_EQ(LireListe(folder.write("liste.m3u", allLines)).entries, allEntries);
+    EXPECT_EQ(locations(LireListe(folder.write("liste.m3u", allLines)).entries), allEntries);
 }
 
 TEST(PlayEntries, Verdicts)
@@ -690,7 +707,7 @@ TEST(PlayEntries, WhatOnePathAdds)
         Entries expected;
         for (const std::string &entry : c.entries)
             expected.push_back(at(folder, entry));
-        EXPECT_EQ(entriesFor(at(folder, c.path)), expected) << c.name;
+        EXPECT_EQ(locations(entriesFor(at(folder, c.path))), expected) << c.name;
     }
 }
 
@@ -704,8 +721,8 @@ TEST(PlayEntries, NestedListsStayWithinTheBounds)
     const PlayListRead full =
         LireListe(folder.write("liste.m3u", "/m/avant.mp3\ngrande.m3u\n/m/apres.mp3\n"));
     ASSERT_EQ(full.entries.size(), maxPlayListEntries);
-    EXPECT_EQ(full.entries.front(), "/m/avant.mp3");
-    EXPECT_EQ(full.entries.back(), "/m/32765.mp3");
+    EXPECT_EQ(full.entries.front().location, "/m/avant.mp3");
+    EXPECT_EQ(full.entries.back().location, "/m/32765.mp3");
     EXPECT_TRUE(full.truncated);
 
     // Ten thousand small lists named: each counts 4 KiB, so the first
@@ -717,6 +734,6 @@ TEST(PlayEntries, NestedListsStayWithinTheBounds)
     const PlayListRead bounded = LireListe(folder.write("liste.m3u", many + "/m/fin.mp3\n"));
     Entries expected(maxPlayListBytes / 4096, "/m/p.mp3");
     expected.push_back("/m/fin.mp3");
-    EXPECT_EQ(bounded.entries, expected);
+    EXPECT_EQ(locations(bounded.entries), expected);
     EXPECT_TRUE(bounded.truncated);
 }

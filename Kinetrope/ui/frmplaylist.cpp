@@ -393,10 +393,10 @@ void FrmPlayList::EnregistrerListe()
         }
     }
 
-    std::vector<std::string> lines;
+    std::vector<kinetrope::PlayListEntry> lines;
     lines.reserve(static_cast<std::size_t>(m_list->count()));
     for (int i = 0; i < m_list->count(); ++i)
-        lines.push_back(m_list->item(i)->text().toStdString());
+        lines.push_back({m_list->item(i)->text().toStdString(), {}, {}});
     if (const auto error = kinetrope::writeM3u(fsPath(path), lines)) report(QString::fromStdString(*error));
 }
 
@@ -409,8 +409,8 @@ bool FrmPlayList::LireListe(const QString &path)
     }
     QStringList paths;
     paths.reserve(static_cast<qsizetype>(read.entries.size()));
-    for (const std::string &entry : read.entries)
-        paths << QString::fromStdString(entry);
+    for (const kinetrope::PlayListEntry &entry : read.entries)
+        paths << QString::fromStdString(entry.location);
     setEntries(paths);
     if (read.truncated) {
         report(

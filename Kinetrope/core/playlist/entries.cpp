@@ -89,14 +89,14 @@ fs::path listIdentity(const fs::path &path)
 }
 
 struct Expansion {
-    std::vector<std::string> entries;
+    std::vector<PlayListEntry> entries;
     std::vector<fs::path> reading; // lists being read, outermost first, as listIdentity gives them
     std::size_t budget = nestedReadBudget;
     bool truncated = false;
 };
 
 // False once the list is full.
-bool add(Expansion &x, std::string entry)
+bool add(Expansion &x, PlayListEntry entry)
 {
     if (x.entries.size() == maxPlayListEntries) {
         x.truncated = true;
@@ -121,17 +121,17 @@ bool charge(Expansion &x, std::size_t cost)
 bool addFolder(Expansion &x, const fs::path &folder)
 {
     for (const fs::path &file : playableFilesIn(folder))
-        if (!add(x, file.string())) return false;
+        if (!add(x, {file.string(), {}, {}})) return false;
     return true;
 }
 
-bool expandAll(Expansion &x, const std::vector<std::string> &entries);
+bool expandAll(Expansion &x, const std::vector<PlayListEntry> &entries);
 
 // False once the list is full.
-bool expandEntry(Expansion &x, const std::string &entry)
+bool expandEntry(Expansion &x, const PlayListEntry &entry)
 {
-    if (!isLookedUp(entry)) return add(x, entry);
-    const fs::path path(entry);
+    if (!isLookedUp(entry.location)) return add(x, entry);
+    const fs::path path(entry.location);
     if (isFolder(path)) {
         if (!charge(x, minimumReadCost)) return true; // gives nothing, the rest may still fit
         return addFolder(x, path);
@@ -158,13 +158,36 @@ bool expandEntry(Expansion &x, const std::string &entry)
     return room;
 }
 
-bool expandAll(Expansion &x, const std::vector<std::string> &entries)
+bool expandAll(Expansion &x, const std::vector<PlayListEntry> &entries)
 {
     return std::all_of(entries.begin(), entries.end(),
-                       [&](const std::string &entry) { return expandEntry(x, entry); });
+                       [&](const PlayListEntry &entry) { return expandEntry(x, entry); });
 }
 
 } // namespace
+
+bool isNetworkStream(std::string_view entry)
+{
+    static constexpr std::array<std::string_view, 10> schemes = {
+        "http", "https", "rtsp", "rtmp", "rtmps", "mms", "mmsh", "udp", "rtp", "srt",
+    };
+    const std::size_t length = schemeNameLength(entry);
+    if (length == 0 || !entry.substr(length).starts_with("://") || entry.size() == length + 3) return false;
+    const std::string scheme = lowerAscii(entry.substr(0, length));
+    return std::find(schemes.begin(), schemes.end(), scheme) != schemes.end();
+}
+
+bool isListAddress(std::string_view url)
+{
+    if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) return false;
+    if (!isNetworkStream(url)) return false;
+    std::string_view path = url.substr(url.find("://") + 3);
+    path = path.substr(0, path.find_first_of("?#"));
+    const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return false; // a server alone
+    path.remove_prefix(slash);
+    return playListFormat(std::string(path)) != PlayListFormat::None;
+}
 
 bool isPlayableName(std::string_view name)
 {
@@ -237,12 +260,12 @@ PlayListRead LireListe(const fs::path &path)
     return result;
 }
 
-std::vector<std::string> entriesFor(std::string_view pathOrUrl)
+std::vector<PlayListEntry> entriesFor(std::string_view pathOrUrl)
 {
     if (pathOrUrl.empty()) return {};
     std::string entry(pathOrUrl);
     if (auto path = pathOfFileUrl(entry); path && isLocalPath(*path)) entry = std::move(*path);
-    if (!isLookedUp(entry)) return {entry};
+    if (!isLookedUp(entry)) return {{entry, {}, {}}};
     const fs::path path(entry);
     if (isFolder(path)) {
         Expansion x;
@@ -250,7 +273,7 @@ std::vector<std::string> entriesFor(std::string_view pathOrUrl)
         return std::move(x.entries);
     }
     if (playListFormat(path) != PlayListFormat::None) return LireListe(path).entries;
-    return {entry};
+    return {{entry, {}, {}}};
 }
 
 } // namespace kinetrope

@@ -24,6 +24,14 @@ bool isPlayableName(std::string_view name);
 // regard to letter case; empty when the folder cannot be read.
 std::vector<std::filesystem::path> playableFilesIn(const std::filesystem::path &folder);
 
+// http, https, rtsp, rtmp, rtmps, mms, mmsh, udp, rtp, srt (any letter
+// case), with "://" and something after it.
+bool isNetworkStream(std::string_view entry);
+
+// An http(s) address whose path (before ? and #) ends in .m3u, .m3u8 or
+// .pls, any case.
+bool isListAddress(std::string_view url);
+
 struct PlayEntryVerdict {
     bool accepted = false;
     std::string target; // when accepted: exactly what the engine is given
@@ -79,6 +87,6 @@ PlayListRead LireListe(const std::filesystem::path &path);
 // files of a folder, otherwise the path itself, checked only when played. A
 // "file://" URL of this computer counts as its path. Only absolute paths are
 // looked at on the disk; an empty text adds nothing.
-std::vector<std::string> entriesFor(std::string_view pathOrUrl);
+std::vector<PlayListEntry> entriesFor(std::string_view pathOrUrl);
 
 } // namespace kinetrope

@@ -3,6 +3,7 @@
 #include "encoding/encoding.h"
 #include "options/apppaths.h"
 #include "playlist/asciitext.h"
+#include "playlist/entries.h"
 #include "text/lines.h"
 
 #include <algorithm>
@@ -173,9 +174,32 @@ PlayListRead readPlayListBytes(std::string_view bytes, const std::filesystem::pa
             result.truncated = true;
             break;
         }
-        result.entries.push_back(std::move(*entry));
+        result.entries.push_back({std::move(*entry), {}, {}});
     }
     return result;
+}
+
+PlayListRead readFetchedList(std::string_view bytes, std::string_view url, PlayListFormat format)
+{
+    PlayListRead read = readPlayListBytes(bytes, format == PlayListFormat::Pls ? "liste.pls" : "liste.m3u");
+    std::vector<PlayListEntry> streams;
+    for (PlayListEntry &entry : read.entries) {
+        if (isNetworkStream(entry.location))
+            streams.push_back(std::move(entry));
+        else
+            read.refusals.push_back("l'entrée « " + entry.location + " » d'une liste prise sur le réseau (" +
+                                    std::string(url) + ") n'est pas un flux du réseau");
+    }
+    read.entries = std::move(streams);
+    return read;
+}
+
+bool isStreamList(std::string_view bytes)
+{
+    LineReader lines(withoutUtf8Bom(bytes));
+    while (const auto line = lines.next())
+        if (line->starts_with("#EXT-X-")) return true;
+    return false;
 }
 
 PlayListRead readPlayListFile(const std::filesystem::path &path, std::size_t maxBytes)
@@ -203,11 +227,11 @@ PlayListRead readPlayListFile(const std::filesystem::path &path, std::size_t max
     return result;
 }
 
-std::string m3uBytes(const std::vector<std::string> &entries, const std::filesystem::path &listPath)
+std::string m3uBytes(const std::vector<PlayListEntry> &entries, const std::filesystem::path &listPath)
 {
     std::string utf8;
-    for (const std::string &entry : entries) {
-        utf8 += entry;
+    for (const PlayListEntry &entry : entries) {
+        utf8 += entry.location;
         utf8 += "\r\n";
     }
     if (!isUtf8Name(listPath)) {
@@ -224,7 +248,7 @@ std::string m3uBytes(const std::vector<std::string> &entries, const std::filesys
 }
 
 std::optional<std::string> writeM3u(const std::filesystem::path &path,
-                                    const std::vector<std::string> &entries)
+                                    const std::vector<PlayListEntry> &entries)
 {
     if (auto reason = writeFileAtomically(path, m3uBytes(entries, path))) {
         const std::string name = path.has_filename() ? path.filename().string() : path.string();

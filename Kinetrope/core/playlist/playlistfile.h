@@ -30,17 +30,33 @@ enum class PlayListFormat { None, M3u, Pls };
 // ".m3u8" are M3U, ".pls" is PLS, anything else None.
 PlayListFormat playListFormat(const std::filesystem::path &path);
 
+// One entry of a list: what plays (`location`: an absolute path or an
+// address), and what the list window shows for it.
+struct PlayListEntry {
+    std::string location;
+    std::string title;  // from #EXTINF or PLS TitleN; empty when none (tabs and line breaks made blanks)
+    std::string length; // #EXTINF's length as written ("245", "-1"); empty when none
+    bool operator==(const PlayListEntry &) const = default;
+};
+
 struct PlayListRead {
     // False only when the file could not be read; the caller then keeps its
     // list as it is and shows `error`. Both are about the file opened, never
     // about a list it names.
     bool opened = false;
-    std::vector<std::string> entries;
+    std::vector<PlayListEntry> entries;
     // True when the file, with the lists it names, held more entries than
     // the list takes (the first maxPlayListEntries are in `entries`), or when
     // not all of it could be read within the bounds.
     bool truncated = false;
     std::string error;
+    // Entries refused while reading, in order, each a French sentence without
+    // final stop (a fetched list naming a local path or another scheme).
+    std::vector<std::string> refusals;
+    // The list is a stream's own list (HLS: an M3U with "#EXT-X-" lines). Its
+    // one entry is then the list itself (its path, or the address it was
+    // fetched from), handed whole to the engine, never split into segments.
+    bool streamList = false;
 };
 
 // Reads a list held in memory; `listPath` gives the reader (its ending) and
@@ -61,6 +77,15 @@ PlayListRead readPlayListBytes(std::string_view bytes, const std::filesystem::pa
 // the file.
 PlayListRead readPlayListFile(const std::filesystem::path &path, std::size_t maxBytes = maxPlayListBytes);
 
+// A list fetched from the network, as read: the same reader and rules, but its
+// entries may only be network streams (isNetworkStream); relative entries
+// resolve against `url` (as a browser does); a local path or any other scheme
+// is refused (into `refusals`, not into `entries`). `format` M3u or Pls.
+PlayListRead readFetchedList(std::string_view bytes, std::string_view url, PlayListFormat format);
+
+// "#EXT-X-" at the start of a line: a stream's own list (HLS).
+bool isStreamList(std::string_view bytes);
+
 // What one raw entry gives, relative entries joining `folder` (empty: kept
 // relative); nullopt for an entry to skip (empty, control characters, a
 // "file://" URL without a path).
@@ -73,13 +98,13 @@ std::optional<std::string> resolveEntry(std::string_view entry, std::string_view
 // UTF-8 and so change meaning ("Ã©" is the UTF-8 form of "é"). Should the
 // UTF-8 form itself begin with a byte order mark, one more is put before it
 // so that reading gives the first entry back whole.
-std::string m3uBytes(const std::vector<std::string> &entries, const std::filesystem::path &listPath);
+std::string m3uBytes(const std::vector<PlayListEntry> &entries, const std::filesystem::path &listPath);
 
 // Saves the entries as an M3U file at exactly `path`, through a temporary
 // file beside it (writeFileAtomically); the folder must exist, since the
 // user chose it. Returns a French error text on failure; an existing file
 // is then left as it was.
 std::optional<std::string> writeM3u(const std::filesystem::path &path,
-                                    const std::vector<std::string> &entries);
+                                    const std::vector<PlayListEntry> &entries);
 
 } // namespace kinetrope
