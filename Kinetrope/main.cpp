@@ -1,10 +1,12 @@
 // Kinetrope: the main window in compact mode, the tray icon, and the file or
 // list given on the command line. A second start hands its command line to
 // the player already running and ends.
+#include "platform/listfetcher.h"
 #include "platform/mpris.h"
 #include "platform/singleinstance.h"
 #include "player.h"
 #include "playercontrols.h"
+#include "playlist/readlistcommand.h"
 #include "widgets/translations.h"
 
 #include <QApplication>
@@ -14,6 +16,10 @@
 #include <QTextStream>
 
 #include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,14 +37,37 @@ void printUsage(QTextStream &out)
            "(60 s avec Maj), Haut et Bas volume, M son coupé, F plein écran (Échap pour en\n"
            "sortir), N suivant, P précédent.\n"
            "\n"
-           "  --help     affiche cette aide\n"
-           "  --version  affiche la version\n";
+           "  --lire-liste LISTE  affiche les entrées que la liste LISTE ferait lire, sans\n"
+           "                      rien ouvrir (voir kinetrope --lire-liste --help)\n"
+           "  --help              affiche cette aide\n"
+           "  --version           affiche la version\n";
+}
+
+// kinetrope --lire-liste LISTE, the other words its arguments. Only Qt Core
+// runs, for the fetching of addresses: no window, no lock, nothing handed
+// to a running player.
+int readList(int argc, char **argv, int option)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        if (i != option) arguments.emplace_back(argv[i]);
+    QCoreApplication app(argc, argv);
+    const kinetrope::FetchAddress fetch = [](const std::string &url) {
+        return fetchAndWait(QString::fromStdString(url));
+    };
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return kinetrope::RunReadListCommand(arguments, std::cout, std::cerr,
+                                         error ? std::string() : here.string(), fetch);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--lire-liste")) return readList(argc, argv, i);
+
     QStringList words;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {

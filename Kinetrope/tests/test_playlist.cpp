@@ -129,7 +129,9 @@ TEST(PlayListReading, M3uLines)
         {"directives and blank lines are no entries",
          "#EXTM3U\r\n#EXTINF:215,Artiste - Titre\r\n/m/a.mp3\r\n\r\n   \r\n  #commentaire\r\n/m/b.mp3\r\n",
          {"/m/a.mp3", "/m/b.mp3"}},
-        {"leading spaces go, trailing spaces stay", "   /m/a.mp3  \n", {"/m/a.mp3  "}},
+        {"blanks and tabs around an entry do not count",
+         "   /m/a.mp3  \n\t/m/b.mp3\t\r\n \t /m/c d.mp3 \t\n",
+         {"/m/a.mp3", "/m/b.mp3", "/m/c d.mp3"}},
         {"CR LF, LF and lone CR", "/m/a\r\n/m/b\n/m/c\r/m/d", {"/m/a", "/m/b", "/m/c", "/m/d"}},
         {"byte order mark dropped", "\xEF\xBB\xBF#EXTM3U\r\n/m/\xC3\xA9t\xC3\xA9.mp3\r\n", {"/m/été.mp3"}},
         {"byte order mark before an entry", "\xEF\xBB\xBF/m/a.mp3", {"/m/a.mp3"}},
@@ -148,7 +150,7 @@ TEST(PlayListReading, M3uLines)
          listFolder / "liste.m3u8"},
         {"byte order mark means UTF-8", "\xEF\xBB\xBF/m/\xE9.mp3", {"/m/\xEF\xBF\xBD.mp3"}},
         {"control characters skip the line",
-         "/m/a\tb.mp3\n/m/\x01.mp3\n/m/\x7F.mp3\n/m/a\0b.mp3\n\t/m/tab.mp3\n/m/ok.mp3\n"s,
+         "/m/a\tb.mp3\n/m/\x01.mp3\n/m/\x7F.mp3\n/m/a\0b.mp3\n/m/ok.mp3\n"s,
          {"/m/ok.mp3"}},
     });
 }
@@ -157,8 +159,14 @@ TEST(PlayListReading, EntriesResolved)
 {
     checkReadCases({
         {"relative entry joins the list's folder",
-         "a.mp3\nSous dossier/b.mp3\n../c.mp3\n",
-         {"/home/u/Listes/a.mp3", "/home/u/Listes/Sous dossier/b.mp3", "/home/u/Listes/../c.mp3"}},
+         "a.mp3\nSous dossier/b.mp3\n",
+         {"/home/u/Listes/a.mp3", "/home/u/Listes/Sous dossier/b.mp3"}},
+        {". and .. resolved without looking at the disk",
+         "../c.mp3\n./d.mp3\n..\\..\\e.mp3\n/media/pl/../f.mp3\n/m/./x/../g.mp3\n/../../h.mp3\n../../../../"
+         "../i.mp3\n"
+         "/m/..a/b../.c.mp3\n",
+         {"/home/u/c.mp3", "/home/u/Listes/d.mp3", "/home/e.mp3", "/media/f.mp3", "/m/g.mp3", "/h.mp3",
+          "/i.mp3", "/m/..a/b../.c.mp3"}},
         {"backslashes become slashes",
          "Disque 1\\a.mp3\n\\\\serveur\\partage\\b.mp3\n\\m\\c.mp3\n",
          {"/home/u/Listes/Disque 1/a.mp3", "//serveur/partage/b.mp3", "/m/c.mp3"}},
@@ -172,16 +180,18 @@ TEST(PlayListReading, EntriesResolved)
         {"no scheme without letters then ://",
          "ab:/x.mp3\n1a://x.mp3\n",
          {"/home/u/Listes/ab:/x.mp3", "/home/u/Listes/1a://x.mp3"}},
-        {"file URLs become paths",
+        {"file URLs of every form become paths",
          "file:///home/a/b%20c.mp3\nFILE://localhost/m/x.mp3\nfile:///m/%C3%A9t%C3%A9.mp3\n"
-         "file:///m/100%25%2.mp3\n",
-         {"/home/a/b c.mp3", "/m/x.mp3", "/m/été.mp3", "/m/100%%2.mp3"}},
+         "file:///m/100%25%2.mp3\nfile:/m/court.mp3\nFile:/m/un%20blanc.mp3\nfile:///m/pl/../y.mp3\n",
+         {"/home/a/b c.mp3", "/m/x.mp3", "/m/été.mp3", "/m/100%%2.mp3", "/m/court.mp3", "/m/un blanc.mp3",
+          "/m/y.mp3"}},
         {"file URLs of Windows",
          "file:///C:/Musique/a%20b.mp3\nfile://D:\\b.mp3\nfile:///m/%E9t%E9.mp3\n",
          {"C:/Musique/a b.mp3", "D:/b.mp3", "/m/été.mp3"}},
         {"file URLs without a local path",
          "file://\nfile://localhost\nfile:///m/a%0Ab.mp3\nfile://serveur/p/a.mp3\n",
          {"file://serveur/p/a.mp3"}},
+        {"file: without a slash is a name", "file:a.mp3\n", {"/home/u/Listes/file:a.mp3"}},
         {"a folder ending with / joins with one /",
          "a.mp3\n",
          {"/home/u/Listes/a.mp3"},
@@ -241,14 +251,25 @@ TEST(PlayListReading, PlsLines)
          "NumberOfEntries=2\r\nVersion=2\r\n",
          {"/m/a.mp3", "http://radio.example/flux"},
          pls},
-        {"order of the lines, not of the numbers",
-         "File2=/m/b.mp3\nFile1=/m/a.mp3\nFile10=/m/c.mp3\nFile=/m/d.mp3\n",
-         {"/m/b.mp3", "/m/a.mp3", "/m/c.mp3", "/m/d.mp3"},
+        {"by number when every File has one, in the order of the lines otherwise",
+         "File2=/m/b.mp3\nFile10=/m/j.mp3\nFile1=/m/a.mp3\nFile09=/m/i.mp3\nFile2=/m/b2.mp3\n",
+         {"/m/a.mp3", "/m/b.mp3", "/m/b2.mp3", "/m/i.mp3", "/m/j.mp3"},
          pls},
-        {"only File in that case", "file1=/m/a.mp3\nFILE2=/m/b.mp3\n  File3=/m/c.mp3\n", {"/m/c.mp3"}, pls},
-        {"everything after the first =",
-         "File1= a.mp3\nFile2=/m/a=b.mp3\nFile3 = /m/c.mp3 \n",
-         {"/home/u/Listes/ a.mp3", "/m/a=b.mp3", "/home/u/Listes/ /m/c.mp3 "},
+        {"a File without a number: the order of the lines",
+         "File2=/m/b.mp3\nFile1=/m/a.mp3\nFile=/m/d.mp3\n",
+         {"/m/b.mp3", "/m/a.mp3", "/m/d.mp3"},
+         pls},
+        {"keys in any case",
+         "file1=/m/a.mp3\nFILE2=/m/b.mp3\n  File3=/m/c.mp3\nfIlE4=/m/d.mp3\n",
+         {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"},
+         pls},
+        {"blanks around = and the entry do not count, the rest after the first = does",
+         "File1= a.mp3\nFile2=/m/a=b.mp3\nFile3 = /m/c.mp3 \n\tFile4\t=\t/m/d.mp3\t\n",
+         {"/home/u/Listes/a.mp3", "/m/a=b.mp3", "/m/c.mp3", "/m/d.mp3"},
+         pls},
+        {"other keys give nothing",
+         "Files=/m/a.mp3\nFile 1=/m/b.mp3\nFile1x=/m/c.mp3\nMyFile1=/m/d.mp3\n",
+         {},
          pls},
         {"no = or nothing after it", "File1 /m/a.mp3\nFile2=\nFile3=/m/c.mp3\n", {"/m/c.mp3"}, pls},
         {"made on Windows",
@@ -490,7 +511,10 @@ std::ostream &operator<<(std::ostream &out, const Verdict &verdict)
 
 std::string unsupported(const char *scheme)
 {
-    return "protocole « "s + scheme + " » non pris en charge : seuls les fichiers, http et https sont lus";
+    return "protocole « "s + scheme +
+           " » non pris en charge : seuls les fichiers et les adresses http, https, rtsp, rtmp, rtmps, mms, "
+           "mmsh, "
+           "udp, rtp et srt sont lus";
 }
 
 const std::string windowsDrive = "un chemin de lecteur Windows ne peut pas être lu ici";
@@ -561,6 +585,9 @@ TEST(PlayEntries, ListEntriesExpandedAndChecked)
          "HTTPS://Radio.Example/Flux.ogg",
          {{"HTTPS://Radio.Example/Flux.ogg", plays("HTTPS://Radio.Example/Flux.ogg")}}},
         {"a device of the engine", "av://lavfi:sine", {{"av://lavfi:sine", refused(unsupported("av"))}}},
+        {"a network stream",
+         "rtsp://camera.example/live",
+         {{"rtsp://camera.example/live", plays("rtsp://camera.example/live")}}},
         // Without "//" no scheme is read in a list: a relative name, which
         // may hold a ":", joins the list's folder. The engine then gets a
         // path, never the prefix (alone, the prefix is refused: see below).
@@ -570,7 +597,7 @@ TEST(PlayEntries, ListEntriesExpandedAndChecked)
         {"a Windows drive", "C:\\Musique\\a.mp3", {{"C:/Musique/a.mp3", refused(windowsDrive)}}},
         {"nested lists give their entries in place, relative ones from their own folder",
          "listes/imbriquee.m3u8\nlistes/radio.PLS",
-         {{"@/listes/../media/a.mp3", plays(at(folder, "@/listes/../media/a.mp3"))},
+         {{"@/media/a.mp3", plainFile},
           {"@/listes/c.mp3", plays(at(folder, "@/listes/c.mp3"))},
           {"http://radio.example/flux", plays("http://radio.example/flux")},
           {"av://lavfi:sine", refused(unsupported("av"))}}},
@@ -619,6 +646,11 @@ TEST(PlayEntries, ListEntriesExpandedAndChecked)
 TEST(PlayEntries, Verdicts)
 {
     TempFolder folder;
+    // An M3U with "#EXT-X-" lines is a stream's own list; without, a list.
+    const fs::path hls = folder.write("direct.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXTINF:6.0,\nseg1.ts\n");
+    const fs::path plain =
+        folder.write("simple.m3u8", "#EXTM3U\n#EXTINF:6.0,\nseg1.ts\n# EXT-X- plus loin\n");
+    folder.write("radio.pls", "[playlist]\n#EXT-X-VERSION:3\nFile1=http://radio.example/flux\n");
     const struct {
         std::string entry;
         Verdict verdict;
@@ -631,6 +663,20 @@ TEST(PlayEntries, Verdicts)
         {"FILE://localhost/m/x.mp3", plays("/m/x.mp3")},
         {"http://radio.example/flux?a=1&b=2", plays("http://radio.example/flux?a=1&b=2")},
         {"HtTpS://x.example/a b.ogg", plays("HtTpS://x.example/a b.ogg")},
+        {"file:/m/a.mp3", plays("/m/a.mp3")},
+        // The network streams the engine is given unchanged.
+        {"rtsp://camera.example:554/live", plays("rtsp://camera.example:554/live")},
+        {"RTMP://tv.example/app/flux", plays("RTMP://tv.example/app/flux")},
+        {"rtmps://tv.example/app", plays("rtmps://tv.example/app")},
+        {"mms://radio.example/flux", plays("mms://radio.example/flux")},
+        {"mmsh://radio.example/flux", plays("mmsh://radio.example/flux")},
+        {"udp://239.0.0.1:1234", plays("udp://239.0.0.1:1234")},
+        {"rtp://@239.0.0.1:5004", plays("rtp://@239.0.0.1:5004")},
+        {"srt://relais.example:9000?mode=caller", plays("srt://relais.example:9000?mode=caller")},
+        {"http://radio.example/liste.m3u", plays("http://radio.example/liste.m3u")},
+        // A stream's own list: the engine plays it whole.
+        {hls.string(), plays(hls.string())},
+        {"file://" + hls.string(), plays(hls.string())},
 
         {"", refused("entrée vide")},
         {"/m/a.mp3\0av://lavfi:sine"s, refused("caractère nul dans le nom")},
@@ -645,10 +691,14 @@ TEST(PlayEntries, Verdicts)
         {"file:///C:/Musique/a.mp3", refused(windowsDrive)},
         {"file://serveur/p/a.mp3", refused("adresse « file » sans chemin de cet ordinateur")},
         {"file://", refused("adresse « file » incomplète")},
-        {"file:/m/a.mp3", refused("adresse « file » incomplète")},
+        {"file:m/a.mp3", refused("adresse « file » incomplète")},
         {"http://", refused("adresse « http » incomplète")},
         {"https:radio.example", refused("adresse « https » incomplète")},
+        {"rtsp:/camera.example", refused("adresse « rtsp » incomplète")},
+        {"SRT://", refused("adresse « srt » incomplète")},
         {"/m/liste.m3u", refused(listRefused)},
+        {plain.string(), refused(listRefused)},
+        {(folder / "radio.pls").string(), refused(listRefused)},
         {"file:///m/Radio.PLS", refused(listRefused)},
         {folder.path().string(), refused(folderRefused)},
         {"file://" + folder.path().string() + "/", refused(folderRefused)},
@@ -662,13 +712,27 @@ TEST(PlayEntries, Verdicts)
         const char *entry;
         const char *scheme;
     } others[] = {
-        {"av://lavfi:sine", "av"}, {"AV://lavfi:sine", "av"},   {"av:lavfi:sine", "av"},
-        {"lavfi://sine", "lavfi"}, {"lavfi:anullsrc", "lavfi"}, {"dvd://1", "dvd"},
-        {"bd://", "bd"},           {"cdda://", "cdda"},         {"smb://serveur/a.mp3", "smb"},
-        {"ytdl://x", "ytdl"},      {"udp://1.2.3.4:5", "udp"},  {"rtsp://c/d", "rtsp"},
-        {"mms://e", "mms"},        {"ftp://f/a.mp3", "ftp"},    {"memory://abc", "memory"},
-        {"fd://0", "fd"},          {"edl:///m/a.mp3", "edl"},   {"null://", "null"},
-        {"mf://*.png", "mf"},      {"Hex://41", "hex"},         {"http+x://a", "http+x"},
+        {"av://lavfi:sine", "av"},
+        {"AV://lavfi:sine", "av"},
+        {"av:lavfi:sine", "av"},
+        {"lavfi://sine", "lavfi"},
+        {"lavfi:anullsrc", "lavfi"},
+        {"dvd://1", "dvd"},
+        {"bd://", "bd"},
+        {"cdda://", "cdda"},
+        {"smb://serveur/a.mp3", "smb"},
+        {"ytdl://x", "ytdl"},
+        {"udp+x://1.2.3.4:5", "udp+x"},
+        {"rtspu://c/d", "rtspu"},
+        {"mmst://e", "mmst"},
+        {"ftp://f/a.mp3", "ftp"},
+        {"memory://abc", "memory"},
+        {"fd://0", "fd"},
+        {"edl:///m/a.mp3", "edl"},
+        {"null://", "null"},
+        {"mf://*.png", "mf"},
+        {"Hex://41", "hex"},
+        {"http+x://a", "http+x"},
     };
     for (const auto &c : others) {
         EXPECT_EQ(verdictOf(c.entry), refused(unsupported(c.scheme))) << c.entry;

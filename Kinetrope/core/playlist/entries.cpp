@@ -1,5 +1,6 @@
 #include "playlist/entries.h"
 
+#include "options/apppaths.h"
 #include "playlist/asciitext.h"
 
 #include <algorithm>
@@ -23,6 +24,16 @@ constexpr std::size_t minimumReadCost = 4096;
 
 constexpr std::string_view windowsDrive = "un chemin de lecteur Windows ne peut pas être lu ici";
 
+// The schemes of network streams the engine is given unchanged.
+constexpr std::array<std::string_view, 10> networkSchemes = {
+    "http", "https", "rtsp", "rtmp", "rtmps", "mms", "mmsh", "udp", "rtp", "srt",
+};
+
+bool isNetworkScheme(std::string_view lowerScheme)
+{
+    return std::find(networkSchemes.begin(), networkSchemes.end(), lowerScheme) != networkSchemes.end();
+}
+
 // Length of a scheme or engine prefix followed by ":" ("http", "lavfi"), or
 // 0. One letter is a Windows drive, not a scheme.
 std::size_t prefixLength(std::string_view text)
@@ -42,12 +53,13 @@ bool isLookedUp(std::string_view entry)
     return isLocalPath(entry) && entry.find('\0') == std::string_view::npos;
 }
 
-// What a "file://" URL (the scheme in any letter case) names: a path of
-// this computer, or a Windows drive path; nullopt for any other text, an
-// address of another computer, or one without a path.
+// What a "file:" URL ("file:///x", "file://localhost/x", "file:/x", the
+// scheme in any letter case) names: a path of this computer, or a Windows
+// drive path; nullopt for any other text, an address of another computer,
+// or one without a path.
 std::optional<std::string> pathOfFileUrl(std::string_view text)
 {
-    if (!startsWithNoCase(text, "file://")) return std::nullopt;
+    if (!startsWithNoCase(text, "file:/")) return std::nullopt;
     auto path = resolveEntry(text, {});
     if (path && (isLocalPath(*path) || startsWithDrive(*path))) return path;
     return std::nullopt;
@@ -57,6 +69,16 @@ bool isFolder(const fs::path &path)
 {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+std::string networkSchemeNames()
+{
+    std::string names;
+    for (const std::string_view scheme : networkSchemes) {
+        if (!names.empty()) names += scheme == networkSchemes.back() ? " et " : ", ";
+        names += scheme;
+    }
+    return names;
 }
 
 PlayEntryVerdict accepted(std::string target)
@@ -69,31 +91,53 @@ PlayEntryVerdict refused(std::string reason)
     return {false, {}, std::move(reason)};
 }
 
+// A local M3U holding "#EXT-X-" lines: the engine plays it as one stream.
+bool isStreamListFile(const fs::path &path)
+{
+    const FileBytes file = readFileBytes(path, maxPlayListBytes);
+    return file.ok && isStreamList(file.bytes);
+}
+
 PlayEntryVerdict checkLocalPath(std::string path)
 {
-    if (playListFormat(path) != PlayListFormat::None)
+    if (const PlayListFormat format = playListFormat(path); format != PlayListFormat::None) {
+        if (format == PlayListFormat::M3u && isStreamListFile(path)) return accepted(std::move(path));
         return refused("c'est une liste de lecture : ouvrez-la pour en lire les entrées");
+    }
     if (isFolder(path)) return refused("c'est un dossier : ajoutez-le pour en lire les fichiers");
     return accepted(std::move(path));
 }
 
 // What a list may be identified by when looking for cycles: the same file
 // reached through links or "..", or by another spelling, is the same list.
-fs::path listIdentity(const fs::path &path)
+// A list fetched from an address is known by its address, which never
+// begins with "/".
+std::string listIdentity(const fs::path &path)
 {
     std::error_code error;
     fs::path canonical = fs::canonical(path, error);
-    if (!error) return canonical;
+    if (!error) return canonical.string();
     fs::path absolute = fs::absolute(path, error);
-    return (error ? path : absolute).lexically_normal();
+    return (error ? path : absolute).lexically_normal().string();
 }
 
 struct Expansion {
     std::vector<PlayListEntry> entries;
-    std::vector<fs::path> reading; // lists being read, outermost first, as listIdentity gives them
+    // Lists being read, outermost first (listIdentity; an address as it
+    // was asked and, after redirects, as it answered).
+    std::vector<std::vector<std::string>> reading;
     std::size_t budget = nestedReadBudget;
     bool truncated = false;
+    const FetchAddress *fetch = nullptr; // list addresses are fetched only with one
+    std::vector<std::string> refusals;
 };
+
+bool isBeingRead(const Expansion &x, std::string_view identity)
+{
+    return std::any_of(x.reading.begin(), x.reading.end(), [&](const std::vector<std::string> &names) {
+        return std::find(names.begin(), names.end(), identity) != names.end();
+    });
+}
 
 // False once the list is full.
 bool add(Expansion &x, PlayListEntry entry)
@@ -126,10 +170,12 @@ bool addFolder(Expansion &x, const fs::path &folder)
 }
 
 bool expandAll(Expansion &x, const std::vector<PlayListEntry> &entries);
+bool expandAddress(Expansion &x, const PlayListEntry &entry);
 
 // False once the list is full.
 bool expandEntry(Expansion &x, const PlayListEntry &entry)
 {
+    if (x.fetch && *x.fetch && isListAddress(entry.location)) return expandAddress(x, entry);
     if (!isLookedUp(entry.location)) return add(x, entry);
     const fs::path path(entry.location);
     if (isFolder(path)) {
@@ -141,8 +187,8 @@ bool expandEntry(Expansion &x, const PlayListEntry &entry)
     // A list too deep, or one already being read, gives nothing: left in
     // the list, the engine would open it itself.
     if (x.reading.size() > maxNestedListDepth) return true;
-    fs::path identity = listIdentity(path);
-    if (std::find(x.reading.begin(), x.reading.end(), identity) != x.reading.end()) return true;
+    std::string identity = listIdentity(path);
+    if (isBeingRead(x, identity)) return true;
     // The list may take what is left of the budget, and costs what it takes.
     const std::size_t readable = x.budget;
     std::error_code error;
@@ -152,7 +198,47 @@ bool expandEntry(Expansion &x, const PlayListEntry &entry)
     const PlayListRead nested = readPlayListFile(path, readable);
     if (!nested.opened) return true;
     x.truncated = x.truncated || nested.truncated;
-    x.reading.push_back(std::move(identity));
+    if (nested.streamList) {
+        // The list itself, played whole, under the title this list gives it.
+        PlayListEntry whole = nested.entries.front();
+        if (whole.title.empty()) {
+            whole.title = entry.title;
+            whole.length = entry.length;
+        }
+        return add(x, std::move(whole));
+    }
+    x.reading.push_back({std::move(identity)});
+    const bool room = expandAll(x, nested.entries);
+    x.reading.pop_back();
+    return room;
+}
+
+// A list named by its address, fetched and expanded as a local one is; a
+// failure gives nothing but its message, a stream stays as it is.
+bool expandAddress(Expansion &x, const PlayListEntry &entry)
+{
+    if (x.reading.size() > maxNestedListDepth || isBeingRead(x, entry.location)) return true;
+    if (x.budget < minimumReadCost) {
+        x.truncated = true;
+        return true;
+    }
+    const FetchedAddress fetched = (*x.fetch)(entry.location);
+    if (fetched.kind == FetchedAddress::Kind::Failed) {
+        x.refusals.push_back(fetched.error);
+        return true;
+    }
+    if (fetched.kind == FetchedAddress::Kind::Stream) return add(x, entry);
+    if (isBeingRead(x, fetched.url) || !charge(x, fetched.bytes.size())) return true;
+    PlayListRead nested = readFetchedList(fetched.bytes, fetched.url, fetched.format);
+    x.truncated = x.truncated || nested.truncated;
+    x.refusals.insert(x.refusals.end(), nested.refusals.begin(), nested.refusals.end());
+    if (nested.streamList) {
+        PlayListEntry whole = nested.entries.front();
+        whole.title = entry.title;
+        whole.length = entry.length;
+        return add(x, std::move(whole));
+    }
+    x.reading.push_back({entry.location, fetched.url});
     const bool room = expandAll(x, nested.entries);
     x.reading.pop_back();
     return room;
@@ -168,13 +254,9 @@ bool expandAll(Expansion &x, const std::vector<PlayListEntry> &entries)
 
 bool isNetworkStream(std::string_view entry)
 {
-    static constexpr std::array<std::string_view, 10> schemes = {
-        "http", "https", "rtsp", "rtmp", "rtmps", "mms", "mmsh", "udp", "rtp", "srt",
-    };
     const std::size_t length = schemeNameLength(entry);
     if (length == 0 || !entry.substr(length).starts_with("://") || entry.size() == length + 3) return false;
-    const std::string scheme = lowerAscii(entry.substr(0, length));
-    return std::find(schemes.begin(), schemes.end(), scheme) != schemes.end();
+    return isNetworkScheme(lowerAscii(entry.substr(0, length)));
 }
 
 bool isListAddress(std::string_view url)
@@ -231,32 +313,52 @@ PlayEntryVerdict checkPlayEntry(std::string_view entry)
 
     const std::string scheme = lowerAscii(entry.substr(0, prefix));
     const std::string_view rest = entry.substr(prefix + 1);
-    if (scheme == "http" || scheme == "https" || scheme == "file") {
-        if (!rest.starts_with("//") || rest.size() == 2)
-            return refused("adresse « " + scheme + " » incomplète");
-        if (scheme != "file") return accepted(std::string(entry));
+    if (isNetworkScheme(scheme)) {
+        if (!isNetworkStream(entry)) return refused("adresse « " + scheme + " » incomplète");
+        return accepted(std::string(entry));
+    }
+    if (scheme == "file") {
+        if (!rest.starts_with('/') || rest == "//") return refused("adresse « file » incomplète");
         const auto path = pathOfFileUrl(entry);
         if (!path) return refused("adresse « file » sans chemin de cet ordinateur");
         if (startsWithDrive(*path)) return refused(std::string(windowsDrive));
         return checkLocalPath(*path);
     }
-    return refused("protocole « " + scheme +
-                   " » non pris en charge : seuls les fichiers, http et https sont lus");
+    return refused("protocole « " + scheme + " » non pris en charge : seuls les fichiers et les adresses " +
+                   networkSchemeNames() + " sont lus");
 }
 
-void expandNestedEntries(PlayListRead &read, const fs::path &listPath)
+namespace {
+
+void expandFrom(PlayListRead &read, std::vector<std::string> identity, const FetchAddress &fetch)
 {
+    if (!read.opened || read.streamList) return;
     Expansion x;
-    x.reading.push_back(listIdentity(listPath));
+    x.reading.push_back(std::move(identity));
+    x.fetch = &fetch;
     expandAll(x, read.entries);
     read.entries = std::move(x.entries);
     read.truncated = read.truncated || x.truncated;
+    read.refusals.insert(read.refusals.end(), x.refusals.begin(), x.refusals.end());
 }
 
-PlayListRead LireListe(const fs::path &path)
+} // namespace
+
+void expandNestedEntries(PlayListRead &read, const fs::path &listPath, const FetchAddress &fetch)
+{
+    expandFrom(read, {listIdentity(listPath)}, fetch);
+}
+
+void expandFetchedEntries(PlayListRead &read, const std::vector<std::string> &addresses,
+                          const FetchAddress &fetch)
+{
+    expandFrom(read, addresses, fetch);
+}
+
+PlayListRead LireListe(const fs::path &path, const FetchAddress &fetch)
 {
     PlayListRead result = readPlayListFile(path);
-    if (result.opened && !result.entries.empty()) expandNestedEntries(result, path);
+    if (!result.entries.empty()) expandNestedEntries(result, path, fetch);
     return result;
 }
 

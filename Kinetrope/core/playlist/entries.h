@@ -6,6 +6,7 @@
 // before it is played.
 #pragma once
 
+#include "playlist/fetch.h"
 #include "playlist/playlistfile.h"
 
 #include <cstddef>
@@ -41,18 +42,20 @@ struct PlayEntryVerdict {
 // Whether the engine may open an entry, asked when the entry comes to be
 // played.
 //
-// Accepted: an absolute local path, given as it is; a "file://" URL of this
-// computer, given as its local path; an "http://" or "https://" URL with a
-// server (the scheme in any letter case), given unchanged.
+// Accepted: an absolute local path, given as it is; a "file:" URL of this
+// computer, given as its local path; a network stream (isNetworkStream: the
+// scheme in any letter case), given unchanged; a local M3U that is a
+// stream's own list (isStreamList), which the engine plays as one stream.
 //
 // Refused, with the reason: an empty entry; any other scheme or engine prefix,
 // with or without "//" ("av://lavfi:sine", "lavfi:anullsrc", "dvd://",
 // "smb://", ...), named in lower case in « protocole « av » non pris en
-// charge : ... »; a Windows drive path ("C:\Musique\a.mp3"); a relative path;
-// a "file://" URL of another computer; a name holding a NUL. Also a local
-// play list (by its ending) or folder: the engine would open what it holds
-// without these checks, while reading the list, or entriesFor, puts what it
-// holds in its place.
+// charge : ... »; a network scheme without "//" and a server; a Windows
+// drive path ("C:\Musique\a.mp3"); a relative path; a "file://" URL of
+// another computer; a name holding a NUL. Also a local play list (by its
+// ending) or folder: the engine would open what it holds without these
+// checks, while reading the list, or entriesFor, puts what it holds in its
+// place.
 PlayEntryVerdict checkPlayEntry(std::string_view entry);
 
 // How deep lists named inside a list are opened: a list named by the list
@@ -71,21 +74,37 @@ inline constexpr std::size_t maxNestedListDepth = 3;
 // what all nested lists and folders of one reading may take (their bytes
 // together within maxPlayListBytes, each counting at least 4 KiB; then
 // `truncated` is set). The list stops at maxPlayListEntries entries, setting
-// `truncated`. URLs are never fetched, and every other entry, refused by
-// checkPlayEntry or not, stays as it is.
-void expandNestedEntries(PlayListRead &read, const std::filesystem::path &listPath);
+// `truncated`. A stream's own list stays one entry (the list itself, with the
+// title the naming list gives it).
+//
+// Without `fetch`, addresses are never fetched. With it, an entry that is a
+// list address (isListAddress) is fetched and read (readFetchedList) and its
+// entries put in its place the same way, within the same depth, cycle and
+// byte bounds (an address is known as asked and as it answered after
+// redirects); its refusals, and the message of a failed fetch, are added to
+// `read.refusals`; an address that answers as a stream stays as it is.
+// Every other entry, refused by checkPlayEntry or not, stays as it is.
+void expandNestedEntries(PlayListRead &read, const std::filesystem::path &listPath,
+                         const FetchAddress &fetch = {});
+
+// The same for a list fetched from an address (readFetchedList): `addresses`
+// are the list's own (as asked, and after redirects), read once.
+void expandFetchedEntries(PlayListRead &read, const std::vector<std::string> &addresses,
+                          const FetchAddress &fetch);
 
 // Reads a list file (readPlayListFile) and puts in place of the lists and
 // folders it names what they hold (expandNestedEntries): lists up to three
 // deep, each cycle broken, local entries only, every entry kept whether or
-// not it may be played.
-PlayListRead LireListe(const std::filesystem::path &path);
+// not it may be played. A stream's own list is its one entry, not expanded.
+// List addresses among the entries are fetched only through `fetch`
+// (expandNestedEntries).
+PlayListRead LireListe(const std::filesystem::path &path, const FetchAddress &fetch = {});
 
 // The entries one path dropped, given on the command line or handed over by
 // a second start adds to the list: the expanded entries of a play list
 // (nothing when it cannot be read: LireListe gives the reason), the playable
 // files of a folder, otherwise the path itself, checked only when played. A
-// "file://" URL of this computer counts as its path. Only absolute paths are
+// "file:" URL of this computer counts as its path. Only absolute paths are
 // looked at on the disk; an empty text adds nothing.
 std::vector<PlayListEntry> entriesFor(std::string_view pathOrUrl);
 
