@@ -4,6 +4,7 @@
 #include "encoding/encoding.h"
 #include "playlist/entries.h"
 #include "playlist/playlistfile.h"
+#include "playlist/readlistcommand.h"
 
 #include "testing/tempfolder.h"
 #include "testing/utf16bytes.h"
@@ -18,18 +19,28 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace kinetrope;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 using Entries = std::vector<std::string>;
+
+namespace kinetrope {
+// How a failing check shows an entry.
+void PrintTo(const PlayListEntry &entry, std::ostream *out)
+{
+    *out << "{\"" << entry.location << "\", \"" << entry.title << "\", \"" << entry.length << "\"}";
+}
+} // namespace kinetrope
 
 namespace {
 
@@ -47,6 +58,15 @@ std::vector<PlayListEntry> untitled(const Entries &locations)
     std::vector<PlayListEntry> result;
     for (const std::string &location : locations)
         result.push_back({location, {}, {}});
+    return result;
+}
+
+// Entries as the list window and --lire-liste show them: "title<tab>location".
+Entries shown(const std::vector<PlayListEntry> &entries)
+{
+    Entries result;
+    for (const PlayListEntry &entry : entries)
+        result.push_back(entry.title + "\t" + entry.location);
     return result;
 }
 
@@ -153,6 +173,60 @@ TEST(PlayListReading, M3uLines)
          "/m/a\tb.mp3\n/m/\x01.mp3\n/m/\x7F.mp3\n/m/a\0b.mp3\n/m/ok.mp3\n"s,
          {"/m/ok.mp3"}},
     });
+}
+
+TEST(PlayListReading, TitlesAndLengths)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::vector<PlayListEntry> entries;
+        const char *list = "liste.m3u";
+    } cases[] = {
+        {"length and title",
+         "#EXTINF:245,Artiste - Titre\n/m/a.mp3\n",
+         {{"/m/a.mp3", "Artiste - Titre", "245"}}},
+        {"commas inside quoted attributes are not the title's",
+         "#EXTINF:-1 tvg-id=\"a.fr\" tvg-name=\"Une, deux\" tvg-logo=\"http://l.example/a,b.png\" "
+         "group-title=\"Infos, Radio\",Info en continu\n/m/a.mp3\n",
+         {{"/m/a.mp3", "Info en continu", "-1"}}},
+        {"commas and quotes in the title stay",
+         "#EXTINF:7,Titre, avec \"guillemets\", et virgules\n/m/a.mp3\n",
+         {{"/m/a.mp3", "Titre, avec \"guillemets\", et virgules", "7"}}},
+        {"a quote left open: the first comma",
+         "#EXTINF:-1 tvg-name=\"sans fin,Le titre\n/m/a.mp3\n",
+         {{"/m/a.mp3", "Le titre", "-1"}}},
+        {"blanks around, tabs inside become blanks",
+         "  #extinf: 12.5 ,\t Un\ttitre  \t\n/m/a.mp3\n",
+         {{"/m/a.mp3", "Un titre", "12.5"}}},
+        {"a length that is no number gives none",
+         "#EXTINF:abc,Titre\n/m/a.mp3\n",
+         {{"/m/a.mp3", "Titre", ""}}},
+        {"no comma: a length alone", "#EXTINF:42\n/m/a.mp3\n", {{"/m/a.mp3", "", "42"}}},
+        {"only the next entry gets it, the last #EXTINF counts",
+         "#EXTINF:1,Oublié\n#EXTINF:2,Retenu\n#EXTVLCOPT:network-caching=1000\n\n/m/a.mp3\n/m/b.mp3\n",
+         {{"/m/a.mp3", "Retenu", "2"}, {"/m/b.mp3", "", ""}}},
+        {"a skipped line takes its title with it",
+         "#EXTINF:1,Perdu\n/m/a\x01.mp3\n/m/b.mp3\n",
+         {{"/m/b.mp3", "", ""}}},
+        {"an #EXTINF with no entry after it gives nothing",
+         "/m/a.mp3\n#EXTINF:3,Seul\n",
+         {{"/m/a.mp3", "", ""}}},
+        {"PLS: TitleN and LengthN of the same N",
+         "[playlist]\nTitle2=Deux\nFile1=/m/a.mp3\nFile2=/m/b.mp3\nLength2=-1\nTitle3=Sans "
+         "fichier\nLength1=x\n"
+         "Title1= Un \n",
+         {{"/m/a.mp3", "Un", ""}, {"/m/b.mp3", "Deux", "-1"}},
+         "radio.pls"},
+        {"PLS: a number's leading zeros do not count",
+         "[playlist]\nFile01=/m/a.mp3\nTitle1=Un\nFile0=/m/z.mp3\nTitle00=Zéro\n",
+         {{"/m/z.mp3", "Zéro", ""}, {"/m/a.mp3", "Un", ""}},
+         "radio.pls"},
+    };
+    for (const auto &c : cases) {
+        const PlayListRead read = readPlayListBytes(c.bytes, listFolder / c.list);
+        EXPECT_EQ(read.entries, c.entries) << c.name;
+    }
 }
 
 TEST(PlayListReading, EntriesResolved)
@@ -411,6 +485,53 @@ TEST(PlayListWriting, BytesOfTheFile)
     }
 }
 
+TEST(PlayListWriting, TitlesSavedWithExtinf)
+{
+    const std::vector<PlayListEntry> mixed = {
+        {"/m/a.mp3", "Artiste - Titre", "245"},
+        {"/m/b.mp3", "", "12"},
+        {"/m/été.mp3", "Chanson d'été", ""},
+        {"http://radio.example/flux", "Radio, en direct", "-1"},
+    };
+    const struct {
+        const char *name;
+        const char *file;
+        std::vector<PlayListEntry> entries;
+        std::string bytes;
+    } cases[] = {
+        {"Windows-1252 when every character fits, -1 for a length not known", "liste.m3u", mixed,
+         "#EXTM3U\r\n#EXTINF:245,Artiste - Titre\r\n/m/a.mp3\r\n/m/b.mp3\r\n#EXTINF:-1,Chanson "
+         "d'\xE9t\xE9\r\n"
+         "/m/\xE9t\xE9.mp3\r\n#EXTINF:-1,Radio, en direct\r\nhttp://radio.example/flux\r\n"},
+        {"UTF-8 for a .m3u8 name",
+         "liste.m3u8",
+         {mixed[2]},
+         "#EXTM3U\r\n#EXTINF:-1,Chanson d'\xC3\xA9t\xC3\xA9\r\n/m/\xC3\xA9t\xC3\xA9.mp3\r\n"},
+        {"UTF-8 when a title does not fit Windows-1252",
+         "liste.m3u",
+         {{"/m/été.mp3", "Ωμέγα", "3"}},
+         "#EXTM3U\r\n#EXTINF:3,\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\r\n/m/\xC3\xA9t\xC3\xA9.mp3\r\n"},
+        {"a length without a title: saved as before", "liste.m3u", {{"/m/a.mp3", "", "245"}}, "/m/a.mp3\r\n"},
+        {"a title is one line, a length a number",
+         "liste.m3u",
+         {{"/m/a.mp3", "Deux\nlignes\t", "4:05"}},
+         "#EXTM3U\r\n#EXTINF:-1,Deux lignes\r\n/m/a.mp3\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path path = folder.path() / c.file;
+        const auto error = writeM3u(path, c.entries);
+        ASSERT_FALSE(error) << *error;
+        EXPECT_EQ(TempFolder::readFile(path), c.bytes);
+    }
+    // Read back: the same titles and locations, -1 where no length was known.
+    const PlayListRead read = readPlayListBytes(m3uBytes(mixed, "liste.m3u"), listFolder / "liste.m3u");
+    EXPECT_EQ(read.entries,
+              (std::vector<PlayListEntry>{
+                  mixed[0], {"/m/b.mp3", "", ""}, {"/m/été.mp3", "Chanson d'été", "-1"}, mixed[3]}));
+}
+
 TEST(PlayListWriting, AwkwardEntriesReadBack)
 {
     const Entries cases[] = {
@@ -441,11 +562,12 @@ TEST(PlayListWriting, PlsSavedAsM3uReadsTheSame)
                                                    "NumberOfEntries=5\r\n");
     const PlayListRead first = LireListe(pls);
     ASSERT_EQ(first.entries.size(), 5u);
+    EXPECT_EQ(first.entries.front().title, "x");
 
     fs::create_directory(folder.path() / "ailleurs");
     const fs::path m3u = folder.path() / "ailleurs" / "copie.m3u";
     ASSERT_FALSE(writeM3u(m3u, first.entries));
-    EXPECT_EQ(locations(LireListe(m3u).entries), locations(first.entries));
+    EXPECT_EQ(shown(LireListe(m3u).entries), shown(first.entries));
 }
 
 TEST(PlayListWriting, ReplacesAnExistingFile)
@@ -800,4 +922,546 @@ TEST(PlayEntries, NestedListsStayWithinTheBounds)
     expected.push_back("/m/fin.mp3");
     EXPECT_EQ(locations(bounded.entries), expected);
     EXPECT_TRUE(bounded.truncated);
+}
+
+// ---------------------------------------------------------------- lists from the network
+
+namespace {
+
+// Fetches from a table of answers, as a server would give them, and keeps
+// the addresses asked. An address it does not know does not answer.
+struct Answers {
+    std::vector<std::pair<std::string, FetchedAddress>> answers;
+    std::vector<std::string> asked;
+
+    FetchAddress fetcher()
+    {
+        return [this](const std::string &url) {
+            asked.push_back(url);
+            for (const auto &[address, answer] : answers)
+                if (address == url) return answer;
+            return FetchedAddress{FetchedAddress::Kind::Failed,
+                                  url,
+                                  {},
+                                  PlayListFormat::None,
+                                  "l'adresse « " + url + " » ne répond pas"};
+        };
+    }
+};
+
+FetchedAddress list(std::string url, std::string bytes, PlayListFormat format = PlayListFormat::M3u)
+{
+    return {FetchedAddress::Kind::List, std::move(url), std::move(bytes), format, {}};
+}
+
+FetchedAddress stream(std::string url)
+{
+    return {FetchedAddress::Kind::Stream, std::move(url), {}, PlayListFormat::None, {}};
+}
+
+std::string notAStream(const std::string &entry)
+{
+    return "l'entrée « " + entry + " » d'une liste prise sur le réseau n'est pas un flux du réseau";
+}
+
+} // namespace
+
+TEST(FetchedLists, OnlyNetworkStreamsRelativeOnesJoined)
+{
+    const std::string url = "http://radio.example/listes/radios.m3u?jeton=1#haut";
+    const struct {
+        const char *name;
+        std::string bytes;
+        PlayListFormat format;
+        Entries entries;  // shown: title, tab, location
+        Entries refusals; // the entries refused, as written
+        bool streamList = false;
+    } cases[] = {
+        {"network streams as they are, titles kept",
+         "#EXTM3U\n#EXTINF:-1,Radio\nhttp://radio.example:8000/flux\nRTSP://cam.example/live\nmms://"
+         "a.example/b\n"
+         "srt://relais.example:9000\n",
+         PlayListFormat::M3u,
+         {"Radio\thttp://radio.example:8000/flux", "\tRTSP://cam.example/live", "\tmms://a.example/b",
+          "\tsrt://relais.example:9000"},
+         {}},
+        {"relative entries joined as a browser joins them",
+         "a.mp3\n../b.mp3\n./sous/../c.aac?x=1\nsous dossier/é.mp3\n?d=2\n\\\\serveur\\x.mp3\nautre.pls\n",
+         PlayListFormat::M3u,
+         {"\thttp://radio.example/listes/a.mp3", "\thttp://radio.example/b.mp3",
+          "\thttp://radio.example/listes/c.aac?x=1",
+          "\thttp://radio.example/listes/sous%20dossier/%C3%A9.mp3",
+          "\thttp://radio.example/listes/radios.m3u?d=2", "\thttp://radio.example/listes/autre.pls"},
+         {"\\\\serveur\\x.mp3"}},
+        {"local paths and every other scheme refused",
+         "/etc/passwd\nfile:///etc/passwd\nfile:/etc/passwd\nC:\\Musique\\a.mp3\nav://"
+         "lavfi:sine\nlavfi:anullsrc\n"
+         "smb://serveur/a.mp3\n//serveur/b.mp3\nftp://f.example/a.mp3\nhttp://radio.example/ok.mp3\n",
+         PlayListFormat::M3u,
+         {"\thttp://radio.example/ok.mp3"},
+         {"/etc/passwd", "file:///etc/passwd", "file:/etc/passwd", "C:\\Musique\\a.mp3", "av://lavfi:sine",
+          "lavfi:anullsrc", "smb://serveur/a.mp3", "//serveur/b.mp3", "ftp://f.example/a.mp3"}},
+        {"a PLS, its titles by number",
+         "[playlist]\nnumberofentries=9\nFile2=deux.ogg\nTitle2=Deux\nFile1 = https://radio.example/un\n"
+         "Title1=Un\nFile3=/home/u/a.mp3\n",
+         PlayListFormat::Pls,
+         {"Un\thttps://radio.example/un", "Deux\thttp://radio.example/listes/deux.ogg"},
+         {"/home/u/a.mp3"}},
+        {"told no format: a PLS by its section, an M3U otherwise",
+         "\r\n[Playlist]\r\nFile1=un.mp3\r\n",
+         PlayListFormat::None,
+         {"\thttp://radio.example/listes/un.mp3"},
+         {}},
+        {"a stream's own list is the address itself",
+         "#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXTINF:6,\nseg1.ts\n/etc/passwd\n",
+         PlayListFormat::M3u,
+         {"\t" + url},
+         {},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayListRead read = readFetchedList(c.bytes, url, c.format);
+        EXPECT_TRUE(read.opened);
+        EXPECT_EQ(shown(read.entries), c.entries);
+        Entries refusals;
+        for (const std::string &entry : c.refusals)
+            refusals.push_back(notAStream(entry));
+        EXPECT_EQ(read.refusals, refusals);
+        EXPECT_EQ(read.streamList, c.streamList);
+    }
+    // An address without a server gives nothing to join to.
+    const PlayListRead lost =
+        readFetchedList("a.mp3\nhttp://radio.example/b.mp3\n", "http://", PlayListFormat::M3u);
+    EXPECT_EQ(locations(lost.entries), Entries{"http://radio.example/b.mp3"});
+    EXPECT_EQ(lost.refusals, Entries{notAStream("a.mp3")});
+}
+
+TEST(FetchedLists, NetworkStreamsAndListAddresses)
+{
+    const struct {
+        const char *text;
+        bool stream;
+        bool listAddress;
+    } cases[] = {
+        {"http://radio.example/flux", true, false},
+        {"HTTPS://radio.example/Liste.M3U8", true, true},
+        {"http://radio.example/radio.pls?session=1#x", true, true},
+        {"http://radio.example/radio.m3u/flux.mp3", true, false},
+        {"http://radio.example/flux?format=.m3u", true, false},
+        {"http://radio.example.m3u", true, false},
+        {"rtsp://cam.example/live.m3u", true, false},
+        {"rtmp://a", true, false},
+        {"mmsh://a/b", true, false},
+        {"udp://@:1234", true, false},
+        {"http://", false, false},
+        {"http:/radio.example/a.m3u", false, false},
+        {"file:///m/a.m3u", false, false},
+        {"/m/a.m3u", false, false},
+        {"ftp://f.example/a.m3u", false, false},
+        {"rtspu://a", false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(isNetworkStream(c.text), c.stream) << c.text;
+        EXPECT_EQ(isListAddress(c.text), c.listAddress) << c.text;
+    }
+    EXPECT_TRUE(isStreamList("\xEF\xBB\xBF#EXTM3U\r\n#EXT-X-VERSION:3\r\n"));
+    EXPECT_TRUE(isStreamList("#EXTM3U\r#EXT-X-ENDLIST"));
+    EXPECT_FALSE(isStreamList("#EXTM3U\n #EXT-X-VERSION:3\n/m/a.mp3 #EXT-X-\n#ext-x-version:3\n"));
+}
+
+// ---------------------------------------------------------------- kinetrope --lire-liste
+
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    Entries messages; // the lines of standard error that the command wrote
+};
+
+Entries linesOf(const std::string &text)
+{
+    Entries lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+Entries commandMessages(const std::string &err)
+{
+    Entries messages;
+    for (const std::string &line : linesOf(err))
+        if (line.starts_with("kinetrope : ")) messages.push_back(line.substr(12));
+    return messages;
+}
+
+// Runs `kinetrope --lire-liste ARGUMENTS` in `folder` as a user runs it,
+// with a home, configuration, data, runtime and temporary folder of its own,
+// which `home` names; without the program (a build without windows), the
+// same command in this process.
+CommandRun readListCommand(const fs::path &folder, const Entries &arguments, const fs::path &home)
+{
+    CommandRun run;
+#ifdef KINETROPE_EXECUTABLE
+    for (const char *sub : {"config", "data", "cache", "runtime", "tmp"})
+        fs::create_directories(home / sub);
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    const auto quoted = [](const std::string &text) {
+        EXPECT_EQ(text.find('\''), std::string::npos) << text;
+        return "'" + text + "'";
+    };
+    std::string command = "cd " + quoted(folder.string()) + " && HOME=" + quoted(home.string()) +
+                          " XDG_CONFIG_HOME=" + quoted((home / "config").string()) +
+                          " XDG_DATA_HOME=" + quoted((home / "data").string()) +
+                          " XDG_CACHE_HOME=" + quoted((home / "cache").string()) +
+                          " XDG_RUNTIME_DIR=" + quoted((home / "runtime").string()) +
+                          " TMPDIR=" + quoted((home / "tmp").string()) + " " + quoted(KINETROPE_EXECUTABLE) +
+                          " --lire-liste";
+    for (const std::string &argument : arguments)
+        command += " " + quoted(argument);
+    const fs::path errors = home.parent_path() / (home.filename().string() + ".err");
+    command += " 2>" + quoted(errors.string());
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.messages = commandMessages(TempFolder::readFile(errors));
+    fs::remove(errors);
+#else
+    (void)home;
+    std::ostringstream out, err;
+    run.status = RunReadListCommand(arguments, out, err, folder.string(), {});
+    run.out = out.str();
+    run.messages = commandMessages(err.str());
+#endif
+    return run;
+}
+
+// What the player would play of the list, read by the core: accepted
+// entries shown as "title<tab>target", refused ones as their message.
+void readByTheCore(const fs::path &list, Entries &printed, Entries &messages)
+{
+    const PlayListRead read = LireListe(list);
+    ASSERT_TRUE(read.opened) << read.error;
+    EXPECT_FALSE(read.truncated);
+    messages = read.refusals;
+    for (const PlayListEntry &entry : read.entries) {
+        const PlayEntryVerdict verdict = checkPlayEntry(entry.location);
+        if (verdict.accepted)
+            printed.push_back(entry.title + "\t" + verdict.target);
+        else
+            messages.push_back("entrée refusée « " + entry.location + " » : " + verdict.reason);
+    }
+}
+
+std::vector<std::string> at(const TempFolder &folder, const Entries &texts)
+{
+    std::vector<std::string> result;
+    for (const std::string &text : texts)
+        result.push_back(at(folder, text));
+    return result;
+}
+
+} // namespace
+
+TEST(PlayListShapes, ReadByTheCoreAndByLireListe)
+{
+    // "@" stands for the folder of the list's fixture.
+    const struct {
+        const char *name;
+        const char *list;
+        std::string bytes;
+        Entries printed;
+        Entries messages = {};
+        std::vector<std::pair<const char *, std::string>> beside = {}; // other files of the fixture
+    } cases[] = {
+        {"EXTM3U with attributes and #EXTVLCOPT",
+         "iptv.m3u",
+         "#EXTM3U x-tvg-url=\"http://guide.example/epg.xml.gz\"\n"
+         "#EXTINF:-1 tvg-id=\"info.fr\" tvg-name=\"Info, en continu\" "
+         "tvg-logo=\"http://logos.example/i.png\" "
+         "group-title=\"Infos, France\",Info en continu\n"
+         "#EXTVLCOPT:http-user-agent=Mozilla/5.0\n#EXTVLCOPT:http-referrer=http://tv.example/\n"
+         "http://tv.example/info/direct.ts?jeton=a,b\n"
+         "#EXTINF:-1 tvg-name=\"Sport\" group-title=\"Sport\",Sport 24\n#KODIPROP:inputstream=adaptive\n"
+         "rtmp://tv.example/live/sport\n"
+         "#EXTINF:0,Radio sans attributs\nrtsp://radio.example:554/flux\n",
+         {"Info en continu\thttp://tv.example/info/direct.ts?jeton=a,b",
+          "Sport 24\trtmp://tv.example/live/sport", "Radio sans attributs\trtsp://radio.example:554/flux"}},
+        {"no header",
+         "simple.m3u",
+         "a.mp3\nsous/b.ogg\n/m/c.flac\n",
+         {"\t@/a.mp3", "\t@/sous/b.ogg", "\t/m/c.flac"}},
+        {"relative and ../ paths",
+         "listes/relatifs.m3u",
+         "../media/a.mp3\n./b.mp3\nsous/../c.mp3\n/m/./x/../d.mp3\n",
+         {"\t@/media/a.mp3", "\t@/listes/b.mp3", "\t@/listes/c.mp3", "\t/m/d.mp3"}},
+        {"file: forms",
+         "fichiers.m3u",
+         "file://@/media/a%20b.mp3\nfile://localhost@/media/c.mp3\nfile:@/media/d.mp3\n"
+         "FILE://@/media/%C3%A9t%C3%A9.mp3\nfile://@/media/%E9t%E9%202.mp3\nfile://serveur/partage/e.mp3\n",
+         {"\t@/media/a b.mp3", "\t@/media/c.mp3", "\t@/media/d.mp3", "\t@/media/été.mp3",
+          "\t@/media/été 2.mp3"},
+         {"entrée refusée « file://serveur/partage/e.mp3 » : adresse « file » sans chemin de cet "
+          "ordinateur"}},
+        {"Windows paths, Windows-1252, CR LF",
+         "Windows.M3U",
+         "#EXTM3U\r\n#EXTINF:215,Artiste - Chanson d'\xE9t\xE9\r\nMusique\\Chanson d'\xE9t\xE9.mp3\r\n"
+         "C:\\Musique\\b.mp3\r\n\\\\serveur\\partage\\c.mp3\r\n",
+         {"Artiste - Chanson d'été\t@/Musique/Chanson d'été.mp3", "\t//serveur/partage/c.mp3"},
+         {"entrée refusée « C:/Musique/b.mp3 » : un chemin de lecteur Windows ne peut pas être lu ici"}},
+        {"LF, lone CR and no final line end",
+         "fins.m3u",
+         "a.mp3\nb.mp3\rc.mp3\r\nd.mp3",
+         {"\t@/a.mp3", "\t@/b.mp3", "\t@/c.mp3", "\t@/d.mp3"}},
+        {"UTF-8 with a mark",
+         "marque.m3u",
+         "\xEF\xBB\xBF#EXTM3U\n#EXTINF:61,Œuvre – été\nŒuvre.mp3\n",
+         {"Œuvre – été\t@/Œuvre.mp3"}},
+        {"UTF-8 without a mark", "sans marque.m3u", "#EXTINF:5,Été\n/m/été.mp3\n", {"Été\t/m/été.mp3"}},
+        {"Windows-1252", "ancien.m3u", "#EXTINF:5,\x80 et \x9C\r\n\xE9t\xE9.mp3\r\n", {"€ et œ\t@/été.mp3"}},
+        {"UTF-16 little-endian",
+         "unicode.m3u",
+         utf16(u"#EXTM3U\r\n#EXTINF:3,Été\r\nété.mp3\r\n", false),
+         {"Été\t@/été.mp3"}},
+        {"UTF-16 big-endian PLS",
+         "unicode.pls",
+         utf16(u"[playlist]\r\nFile1=été.mp3\r\nTitle1=Été\r\n", true),
+         {"Été\t@/été.mp3"}},
+        {"PLS with a wrong NumberOfEntries and Length=-1",
+         "radio.pls",
+         "[playlist]\nNumberOfEntries=5\nFile1=http://radio.example:8000/flux\nTitle1=Radio Exemple (128 "
+         "kb/s)\n"
+         "Length1=-1\nFile2=b.mp3\nLength2=-1\nFile3=c.mp3\nNumberOfEntries=1\nVersion=2\n",
+         {"Radio Exemple (128 kb/s)\thttp://radio.example:8000/flux", "\t@/b.mp3", "\t@/c.mp3"}},
+        {"PLS with lower-case keys",
+         "minuscules.pls",
+         "[playlist]\nnumberofentries=2\nfile1=a.mp3\ntitle1=Un\nfile2=b.mp3\ntitle2=Deux\nversion=2\n",
+         {"Un\t@/a.mp3", "Deux\t@/b.mp3"}},
+        {"PLS with blanks around \"=\"",
+         "blancs.pls",
+         "[playlist]\r\nFile1 = a.mp3 \r\nTitle1 =\tPremier\t\r\nFile2\t=\tb.mp3\r\n",
+         {"Premier\t@/a.mp3", "\t@/b.mp3"}},
+        {"PLS numbered out of order",
+         "desordre.pls",
+         "[playlist]\nFile2=b.mp3\nTitle2=Deux\nFile1=a.mp3\nTitle1=Un\n",
+         {"Un\t@/a.mp3", "Deux\t@/b.mp3"}},
+        {"blank lines and comments",
+         "commentaires.m3u",
+         "\n#EXTM3U\n\n# une note\n   \n#EXTINF:10,Après des lignes vides\n\n\ta.mp3\n\n#EXTVLCOPT:x\n",
+         {"Après des lignes vides\t@/a.mp3"}},
+        {"blank lines and comments in a PLS",
+         "commentaires.pls",
+         "; écrit à la main\n\n[playlist]\n\n# note\nFile1=a.mp3\n;File2=b.mp3\n",
+         {"\t@/a.mp3"}},
+        {"a list naming itself",
+         "moi.m3u",
+         "#EXTINF:1,Avant\na.mp3\nmoi.m3u\n./moi.m3u\n@/moi.m3u\nb.mp3\n",
+         {"Avant\t@/a.mp3", "\t@/b.mp3"}},
+        {"nested lists and a folder",
+         "parent.m3u",
+         "#EXTINF:-1,Une liste n'est pas lue\nlistes/enfant.m3u8\nalbum\nc.mp3\n",
+         {"Enfant\t@/media/a.mp3", "\t@/listes/b.mp3", "\t@/album/01 Début.mp3", "\t@/c.mp3"},
+         {},
+         {{"listes/enfant.m3u8", "#EXTM3U\n#EXTINF:12,Enfant\n../media/a.mp3\nb.mp3\n"},
+          {"album/01 Début.mp3", "x"},
+          {"album/notes.txt", "x"}}},
+        {"an HLS media list opened",
+         "direct.m3u8",
+         "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:6\n#EXTINF:6.0,\nseg0.ts\n#EXTINF:6.0,\nseg1.ts\n"
+         "#EXT-X-ENDLIST\n",
+         {"\t@/direct.m3u8"}},
+        {"an HLS list named by a list",
+         "chaines.m3u",
+         "#EXTINF:-1,Direct\nhls/maitre.m3u8\n#EXTINF:-1,Radio\nhttp://radio.example/flux\n",
+         {"Direct\t@/hls/maitre.m3u8", "Radio\thttp://radio.example/flux"},
+         {},
+         {{"hls/maitre.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=128000\nbas/index.m3u8\n"}}},
+        {"no usable entry",
+         "vide.m3u",
+         "#EXTM3U\n#EXTINF:-1,Un titre sans entrée\n",
+         {},
+         {"la liste « vide.m3u » ne contient aucune entrée lisible"}},
+        {"only refused entries",
+         "refus.m3u",
+         "C:\\a.mp3\nav://lavfi:sine\n",
+         {},
+         {"entrée refusée « C:/a.mp3 » : un chemin de lecteur Windows ne peut pas être lu ici",
+          "entrée refusée « av://lavfi:sine » : " + unsupported("av"),
+          "la liste « refus.m3u » ne contient aucune entrée lisible"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const TempFolder home("kinetrope-maison");
+        for (const auto &[name, bytes] : c.beside)
+            folder.write(name, bytes);
+        const fs::path list = folder.write(c.list, at(folder, c.bytes));
+        const Entries printed = at(folder, c.printed);
+        const Entries messages = at(folder, c.messages);
+
+        // The core, as the list window reads it.
+        Entries corePrinted, coreMessages;
+        ASSERT_NO_FATAL_FAILURE(readByTheCore(list, corePrinted, coreMessages));
+        EXPECT_EQ(corePrinted, printed);
+        if (printed.empty())
+            coreMessages.push_back("la liste « " + list.filename().string() +
+                                   " » ne contient aucune entrée lisible");
+        EXPECT_EQ(coreMessages, messages);
+
+        // The command, run from the list's folder with its relative name.
+        const CommandRun run = readListCommand(list.parent_path(), {list.filename().string()}, home.path());
+        EXPECT_EQ(run.status, printed.empty() ? 1 : 0);
+        EXPECT_EQ(linesOf(run.out), printed);
+        EXPECT_TRUE(run.out.empty() || run.out.ends_with('\n'));
+        EXPECT_EQ(run.messages, messages);
+        // Nothing written beside the list, nor in the home, nor a lock taken.
+        EXPECT_TRUE(fs::exists(list));
+        for (const auto &item : fs::recursive_directory_iterator(home.path()))
+            EXPECT_TRUE(item.is_directory()) << "written: " << item.path();
+    }
+}
+
+TEST(ReadListCommand, WrongUseAndListsThatCannotBeRead)
+{
+    TempFolder folder;
+    const TempFolder home("kinetrope-maison");
+    folder.write("liste.m3u", "/m/a.mp3\n");
+    folder.write("notes.txt", "/m/a.mp3\n");
+    fs::create_directory(folder.path() / "dossier.pls");
+    const struct {
+        Entries arguments;
+        int status;
+        const char *message; // its start
+    } cases[] = {
+        {{}, 2, "il manque la liste à lire"},
+        {{"--inconnue", "liste.m3u"}, 2, "option inconnue « --inconnue »"},
+        {{"liste.m3u", "autre.m3u"}, 2, "une seule liste à la fois"},
+        {{"absente.m3u"}, 1, "Impossible d'ouvrir la liste « absente.m3u » : "},
+        {{"dossier.pls"}, 1, "Impossible d'ouvrir la liste « dossier.pls » : "},
+        {{"notes.txt"}, 1, "« notes.txt » n'est pas une liste de lecture (.m3u, .m3u8 ou .pls)"},
+        {{"--", "-liste.m3u"}, 1, "Impossible d'ouvrir la liste « -liste.m3u » : "},
+        {{"--", "liste.m3u"}, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "(rien)" : c.arguments.front());
+        const CommandRun run = readListCommand(folder.path(), c.arguments, home.path());
+        EXPECT_EQ(run.status, c.status);
+        if (!c.message) {
+            EXPECT_EQ(run.out, "\t/m/a.mp3\n");
+            EXPECT_TRUE(run.messages.empty());
+            continue;
+        }
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_TRUE(run.messages.front().starts_with(c.message)) << run.messages.front();
+    }
+    const CommandRun help = readListCommand(folder.path(), {"--help"}, home.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, ReadListCommandHelp());
+    EXPECT_TRUE(help.out.starts_with("Utilisation : kinetrope --lire-liste LISTE\n"));
+}
+
+TEST(ReadListCommand, ListAddressesFetchedAndExpanded)
+{
+    Answers server;
+    server.answers = {
+        // Redirected to another address, against which relative entries join.
+        {"http://radio.example/radios.m3u",
+         list("https://cdn.example/r/radios.m3u",
+              "#EXTM3U\n#EXTINF:-1,Une\nhttp://radio.example/une.mp3\nautre.pls\n/etc/passwd\nabsente.m3u\n"
+              "http://radio.example/flux.pls\nhttp://radio.example/radios.m3u\nhttps://cdn.example/r/"
+              "radios.m3u\n"
+              "#EXTINF:-1,En direct\ndirect.m3u8\n")},
+        {"https://cdn.example/r/autre.pls",
+         list("https://cdn.example/r/autre.pls", "[playlist]\nFile1=deux.aac\nTitle1=Deux\n",
+              PlayListFormat::Pls)},
+        {"http://radio.example/flux.pls", stream("http://radio.example/flux.pls")},
+        {"https://cdn.example/r/direct.m3u8",
+         list("https://cdn.example/r/direct.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\nseg.ts\n")},
+        {"http://radio.example/flux.mp3", stream("http://radio.example/flux.mp3")},
+        {"http://p.example/1.m3u", list("http://p.example/1.m3u", "http://p.example/a.mp3\n2.m3u\n")},
+        {"http://p.example/2.m3u", list("http://p.example/2.m3u", "3.m3u\n")},
+        {"http://p.example/3.m3u", list("http://p.example/3.m3u", "4.m3u\n")},
+        {"http://p.example/4.m3u", list("http://p.example/4.m3u", "http://p.example/d.mp3\n5.m3u\n")},
+        {"http://p.example/5.m3u", list("http://p.example/5.m3u", "http://p.example/e.mp3\n")},
+    };
+    const Entries radios = {"Une\thttp://radio.example/une.mp3", "Deux\thttps://cdn.example/r/deux.aac",
+                            "\thttp://radio.example/flux.pls",
+                            "En direct\thttps://cdn.example/r/direct.m3u8"};
+    const Entries radioMessages = {notAStream("/etc/passwd"),
+                                   "l'adresse « https://cdn.example/r/absente.m3u » ne répond pas"};
+    TempFolder folder;
+    folder.write("locale.m3u", "/m/a.mp3\nhttp://radio.example/radios.m3u\n/m/b.mp3\n");
+    const struct {
+        const char *given;
+        int status;
+        Entries printed;
+        Entries messages;
+        Entries asked;
+    } cases[] = {
+        {"http://radio.example/radios.m3u",
+         0,
+         radios,
+         radioMessages,
+         {"http://radio.example/radios.m3u", "https://cdn.example/r/autre.pls",
+          "https://cdn.example/r/absente.m3u", "http://radio.example/flux.pls",
+          "https://cdn.example/r/direct.m3u8"}},
+        {"locale.m3u",
+         0,
+         [&] {
+             Entries all = {"\t/m/a.mp3"};
+             all.insert(all.end(), radios.begin(), radios.end());
+             all.push_back("\t/m/b.mp3");
+             return all;
+         }(),
+         radioMessages,
+         {"http://radio.example/radios.m3u", "https://cdn.example/r/autre.pls",
+          "https://cdn.example/r/absente.m3u", "http://radio.example/flux.pls",
+          "https://cdn.example/r/direct.m3u8"}},
+        {"http://p.example/1.m3u",
+         0,
+         {"\thttp://p.example/a.mp3", "\thttp://p.example/d.mp3"},
+         {},
+         {"http://p.example/1.m3u", "http://p.example/2.m3u", "http://p.example/3.m3u",
+          "http://p.example/4.m3u"}},
+        {"https://cdn.example/r/direct.m3u8",
+         0,
+         {"\thttps://cdn.example/r/direct.m3u8"},
+         {},
+         {"https://cdn.example/r/direct.m3u8"}},
+        {"http://radio.example/flux.mp3",
+         1,
+         {},
+         {"l'adresse « http://radio.example/flux.mp3 » est un flux, pas une liste de lecture"},
+         {"http://radio.example/flux.mp3"}},
+        {"HTTP://absente.example/a.m3u",
+         1,
+         {},
+         {"l'adresse « HTTP://absente.example/a.m3u » ne répond pas"},
+         {"HTTP://absente.example/a.m3u"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        server.asked.clear();
+        std::ostringstream out, err;
+        const int status = RunReadListCommand({c.given}, out, err, folder.path().string(), server.fetcher());
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(linesOf(out.str()), c.printed);
+        EXPECT_EQ(commandMessages(err.str()), c.messages);
+        EXPECT_EQ(server.asked, c.asked) << "each list asked once, none deeper than three below";
+    }
+    // Without a fetcher, an address is not read, and none is asked.
+    std::ostringstream out, err;
+    EXPECT_EQ(RunReadListCommand({"http://radio.example/radios.m3u"}, out, err, folder.path().string(), {}),
+              1);
+    EXPECT_EQ(err.str(), "kinetrope : les adresses ne peuvent pas être lues ici\n");
+    const PlayListRead local = LireListe(folder.path() / "locale.m3u");
+    EXPECT_EQ(locations(local.entries), (Entries{"/m/a.mp3", "http://radio.example/radios.m3u", "/m/b.mp3"}));
 }
