@@ -113,10 +113,14 @@ void ListFetcher::fetch(const QString &url)
     m_first = QUrl(m_given);
     m_current.clear();
     m_redirects = 0;
-    if (!isWebAddress(m_first)) {
-        fail(m_first.isValid() && !m_first.scheme().isEmpty()
-                 ? QStringLiteral("l'adresse « %1 » n'est pas une adresse http ou https").arg(m_given)
-                 : QStringLiteral("« %1 » n'est pas une adresse valable").arg(m_given));
+    const QString scheme = m_first.scheme().toLower();
+    const bool web = scheme == u"http" || scheme == u"https";
+    if (!m_first.isValid() || scheme.isEmpty() || (web && m_first.host().isEmpty())) {
+        fail(QStringLiteral("« %1 » n'est pas une adresse valable").arg(m_given));
+        return;
+    }
+    if (!web) {
+        fail(QStringLiteral("l'adresse « %1 » n'est pas une adresse http ou https").arg(m_given));
         return;
     }
     m_deadline.start(m_timeout);
@@ -367,9 +371,16 @@ void ListFetcher::dropReply()
     if (!m_reply) return;
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
     disconnect(reply, nullptr, this, nullptr);
-    // Closes the connection: a stream is downloaded no further.
-    reply->abort();
-    reply->deleteLater();
+    // Closes the connection: a stream is downloaded no further. From the
+    // event loop, since Qt may still be inside one of the reply's signals
+    // (an error status goes on after metaDataChanged).
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 kinetrope::FetchedAddress fetchAndWait(const QString &url, std::chrono::milliseconds timeout)
