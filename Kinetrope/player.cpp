@@ -63,6 +63,7 @@ Player::Player(Folders folders, QSettings &settings, QObject *parent)
     windows.movie = [this]() -> QWidget * { return m_movie.data(); };
     windows.list = [this]() -> QWidget * { return m_playList.data(); };
     m_keys = new PlayerKeys(std::move(actions), std::move(windows), this);
+    m_askAddress = [this] { return askAddressInDialog(); };
     QCoreApplication::instance()->installEventFilter(m_keys);
 }
 
@@ -113,6 +114,7 @@ FrmMain &Player::mainWindow()
         FrmMain *w = m_main.get();
         w->setPlayList([this]() -> QWidget * { return &playList(); });
         connect(w, &FrmMain::openRequested, this, &Player::OpenFile);
+        connect(w, &FrmMain::openAddressRequested, this, &Player::OpenAddress);
         connect(w, &FrmMain::playRequested, this, &Player::Play);
         connect(w, &FrmMain::pauseRequested, this, &Player::Pause);
         connect(w, &FrmMain::stopRequested, this, &Player::Stop);
@@ -139,6 +141,8 @@ FrmMovie &Player::movie()
         placeBesideMainWindow(*m_movie);
         m_movie->setDropHandler([this](const QList<QUrl> &urls) { handleDrop(urls); });
         connect(m_movie, &FrmMovie::EndOfStream, this, &Player::EndOfStream);
+        // A radio's current title comes while it plays.
+        connect(&m_movie->player().engine(), &MpvEngine::titleChanged, this, &Player::showCaption);
         connect(m_movie, &FrmMovie::helpRequested, this, &Player::showHelp);
         connect(m_movie, &FrmMovie::configurationRequested, this, &Player::showConfiguration);
         connect(m_movie, &FrmMovie::aboutRequested, this, &Player::showAbout);
@@ -250,38 +254,55 @@ void Player::start(const QString &commandLine, const QString &currentFolder)
     main.sliderTimer()->start();
     // A file given on the command line wins over the list of the last run.
     if (commandLine.trimmed().isEmpty() && resumeAtStart() && restoreSession()) return;
-    handleCommandLine(commandLine, currentFolder);
+    takeCommandLine(commandLine, currentFolder, true);
 }
 
 void Player::handleCommandLine(const QString &commandLine, const QString &currentFolder)
+{
+    takeCommandLine(commandLine, currentFolder, false);
+}
+
+void Player::takeCommandLine(const QString &commandLine, const QString &currentFolder, bool handOver)
 {
     std::vector<std::string> arguments;
     for (const QString &argument : commandLine.split(argumentSeparator, Qt::SkipEmptyParts))
         arguments.push_back(argument.toStdString());
     const auto paths = kinetrope::CommandLinePaths(arguments, currentFolder.toStdString());
     if (paths.empty()) return;
-    if (paths.size() == 1 && paths.front().isPlayList) {
+    // One list of this computer at the start is the list; handed over by a
+    // later start, it is added to the running one. A list's address plays
+    // as an entry: it is fetched, and its entries take its place.
+    if (!handOver && paths.size() == 1 && paths.front().isPlayList &&
+        !kinetrope::isNetworkStream(paths.front().path)) {
         m_listFile = QString::fromStdString(paths.front().path);
         ChargeListe();
         return;
     }
     // Folders give their playable files, lists their entries; every entry
     // is checked when played.
-    QStringList entries;
+    std::vector<kinetrope::PlayListEntry> entries;
     for (const kinetrope::CommandLinePath &path : paths)
-        for (const kinetrope::PlayListEntry &entry : kinetrope::entriesFor(path.path))
-            entries << QString::fromStdString(entry.location);
+        for (kinetrope::PlayListEntry &entry : kinetrope::entriesFor(path.path))
+            entries.push_back(std::move(entry));
     appendAndPlay(entries, true);
 }
 
 void Player::appendAndPlay(const QStringList &paths, bool takeFocus)
 {
-    if (paths.isEmpty()) return;
+    std::vector<kinetrope::PlayListEntry> entries;
+    for (const QString &path : paths)
+        entries.push_back({path.toStdString(), {}, {}});
+    appendAndPlay(entries, takeFocus);
+}
+
+void Player::appendAndPlay(const std::vector<kinetrope::PlayListEntry> &entries, bool takeFocus)
+{
+    if (entries.empty()) return;
     FrmPlayList &list = playList();
     const bool hadEntries = list.count() > 0;
     int first = -1;
-    for (const QString &path : paths) {
-        const int index = list.appendEntry(path);
+    for (const kinetrope::PlayListEntry &entry : entries) {
+        const int index = list.appendEntry(entry);
         if (first < 0) first = index;
     }
     list.select(hadEntries ? first : 0);
@@ -377,6 +398,7 @@ void Player::Pause()
 
 void Player::Stop()
 {
+    cancelFetch();
     if (!m_movie) return;
     m_movie->player().Stop();
     m_movie->close();
@@ -389,10 +411,18 @@ void Player::PlaySelected(bool takeFocus)
     const QString text = list.selectedText();
     if (text.isEmpty()) return;
     m_currentFile = text;
-    mainWindow().setCaption(m_currentFile);
+    showCaption();
     movie();
     ShowVideoWindow(m_currentFile, takeFocus);
     Mp &mp = movie().player();
+    // An address of the web is asked about first: a list takes its place.
+    if (needsFetching(text)) {
+        mp.setFileName(QString());
+        m_playedTarget.clear();
+        fetchSelected(text);
+        return;
+    }
+    if (m_fetchIndex >= 0) cancelFetch();
     const kinetrope::PlayEntryVerdict verdict = kinetrope::checkPlayEntry(text.toStdString());
     if (!verdict.accepted) {
         // The entry stays in the list; the player says why it is not
@@ -506,6 +536,20 @@ void Player::showHelp()
     m_helpDialog->setHelpFile(helpFile());
     m_helpDialog->setHelpCommand(CommonDialog::HelpContents);
     m_helpDialog->ShowHelp();
+}
+
+void Player::showCaption()
+{
+    if (m_currentFile.isEmpty()) return;
+    QString title;
+    if (m_playList && m_playList->selectedText() == m_currentFile) title = m_playList->selectedTitle();
+    // A stream's own title (a radio says what it plays) wins; a file's title
+    // tag keeps the caption as it always was, its path.
+    if (m_movie && kinetrope::isNetworkStream(m_currentFile.toStdString())) {
+        const MpvEngine &engine = m_movie->player().engine();
+        if (engine.hasOpenFile() && engine.hasOwnTitle()) title = engine.title();
+    }
+    mainWindow().setTitledCaption(title, m_currentFile);
 }
 
 void Player::report(const QString &text)

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "options/playeroptions.h"
+#include "playlist/playlistfile.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -17,6 +19,7 @@
 #include <optional>
 
 class CommonDialog;
+class ListFetcher;
 class FrmApropos;
 class FrmConf;
 class FrmMain;
@@ -25,6 +28,9 @@ class FrmPlayList;
 class PlayerKeys;
 class QSettings;
 class QWidget;
+namespace kinetrope {
+struct FetchedAddress;
+}
 
 class Player : public QObject {
     Q_OBJECT
@@ -49,7 +55,8 @@ class Player : public QObject {
     void handleCommandLine(const QString &commandLine, const QString &currentFolder);
     static constexpr QChar argumentSeparator = QChar(0x1E); // record separator: never in a path
     // A command line handed over by a later start: an empty one brings the
-    // player forward, any other is taken as at start-up.
+    // player forward; the files and lists of any other are added to the
+    // list (a list too), and the first of them plays.
     void handleHandOver(const QString &commandLine, const QString &currentFolder);
     // Files dropped on a window.
     void handleDrop(const QList<QUrl> &urls);
@@ -78,6 +85,14 @@ class Player : public QObject {
 
     // The transport.
     void OpenFile();
+    // "Ouvrir une adresse...": a stream or a list on the network, added to
+    // the list and played.
+    void OpenAddress();
+    // How the address is asked, and how a refusal is told (tests answer).
+    void setAskAddress(std::function<std::optional<QString>()> ask) { m_askAddress = std::move(ask); }
+    void setTellUser(std::function<void(const QString &)> tell) { m_tellUser = std::move(tell); }
+    // The address being fetched for the selected entry; empty when none.
+    QString fetchingAddress() const { return m_fetchIndex >= 0 ? m_fetchAddress : QString(); }
     void Play();
     void Pause();
     void Stop();
@@ -129,6 +144,18 @@ class Player : public QObject {
 
   private:
     void appendAndPlay(const QStringList &paths, bool takeFocus);
+    void appendAndPlay(const std::vector<kinetrope::PlayListEntry> &entries, bool takeFocus);
+    void takeCommandLine(const QString &commandLine, const QString &currentFolder, bool handOver);
+    // The caption for the entry playing: the radio's current title, the
+    // list's title for the entry, or its path.
+    void showCaption();
+    // Addresses (addresses.cpp).
+    bool needsFetching(const QString &entry) const;
+    void fetchSelected(const QString &address);
+    void addressFetched(const kinetrope::FetchedAddress &result);
+    void cancelFetch();
+    void skipEntry(const QString &why);
+    std::optional<QString> askAddressInDialog();
     // The configuration window set the level: the run's own gives way.
     void clearSessionLevel();
     void saveSession();
@@ -167,4 +194,14 @@ class Player : public QObject {
     std::optional<bool> m_sessionMute;
     // What the engine was given for the current entry.
     QString m_playedTarget;
+    // Addresses: the fetcher, what it is fetching for which entry, the lists
+    // fetched in turn for it, and the addresses the servers said are streams.
+    ListFetcher *m_fetcher = nullptr;
+    int m_fetchIndex = -1;
+    QString m_fetchAddress;
+    QStringList m_fetchChain;
+    bool m_continuingFetch = false;
+    QSet<QString> m_knownStreams;
+    std::function<std::optional<QString>()> m_askAddress;
+    std::function<void(const QString &)> m_tellUser;
 };

@@ -74,11 +74,15 @@ MediaControls::Track PlayerControls::track() const
     track.index = list ? list->selectedIndex() : -1;
     if (track.index < 0) return Track{};
     track.path = file;
-    track.title = QFileInfo(file).fileName();
+    // The file's own title (its tag, a radio's current title), else the
+    // list's title for the entry, else the file's name.
+    const QString listTitle = list->selectedTitle();
+    track.title = listTitle.isEmpty() ? QFileInfo(file).fileName() : listTitle;
     if (const Mp *mp = control()) {
         const MpvEngine &engine = mp->engine();
         if (engine.hasOpenFile()) {
-            if (!engine.title().isEmpty()) track.title = engine.title();
+            if (!engine.title().isEmpty() && (engine.hasOwnTitle() || listTitle.isEmpty()))
+                track.title = engine.title();
             track.artist = engine.artist();
             track.album = engine.album();
             track.lengthUs = static_cast<qint64>(engine.duration() * microseconds);

@@ -46,6 +46,14 @@ class CaptionLabel final : public QLabel {
         m_folderWidth = width;
         update();
     }
+    // Two lines of their own (a title, then where it plays from); an empty
+    // first line goes back to splitting the text into name and folder.
+    void setLines(const QString &first, const QString &second)
+    {
+        m_first = first;
+        m_second = second;
+        update();
+    }
     // Where the folder line is drawn, in the label's coordinates.
     QRect folderRect() const
     {
@@ -63,10 +71,11 @@ class CaptionLabel final : public QLabel {
         const QRect area = contentsRect().adjusted(4, 2, -4, -2);
         const QFontMetrics metrics(font());
         const QString full = text();
-        // Two lines: the file's name, then its folder.
+        // Two lines: the file's name, then its folder; or a title, then its place.
         const int slash = full.lastIndexOf(QLatin1Char('/'));
-        const QString name = slash >= 0 ? full.mid(slash + 1) : full;
-        const QString folder = slash > 0 ? full.left(slash) : QString();
+        const bool titled = !m_first.isEmpty();
+        const QString name = titled ? m_first : slash >= 0 ? full.mid(slash + 1) : full;
+        const QString folder = titled ? m_second : slash > 0 ? full.left(slash) : QString();
         const int line = metrics.height();
         painter.drawText(QRect(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(name, Qt::ElideRight, area.width()));
@@ -82,6 +91,7 @@ class CaptionLabel final : public QLabel {
 
   private:
     int m_folderWidth = 1 << 20;
+    QString m_first, m_second;
 };
 
 } // namespace
@@ -251,6 +261,7 @@ void FrmMain::buildMenu()
         {"Mnu_Masquer", "Masquer", [this] { hideWindows(); }},
         {"sep3", "-", {}},
         {"Mnu_Ouvrir", "Ouvrir", [this] { emit openRequested(); }},
+        {"Mnu_OuvrirAdresse", "Ouvrir une adresse...", [this] { emit openAddressRequested(); }},
         {"sep4", "-", {}},
         {"Mnu_Lecture", "Lecture", [this] { emit playRequested(); }},
         {"Mnu_Pause", "Pause", [this] { emit pauseRequested(); }},
@@ -381,8 +392,20 @@ void FrmMain::DockPlayList()
 
 void FrmMain::setCaption(const QString &text)
 {
+    static_cast<CaptionLabel *>(m_lblCaption)->setLines({}, {});
     m_lblCaption->setText(text);
     m_lblCaption->setToolTip(text);
+}
+
+void FrmMain::setTitledCaption(const QString &title, const QString &location)
+{
+    if (title.isEmpty()) {
+        setCaption(location);
+        return;
+    }
+    static_cast<CaptionLabel *>(m_lblCaption)->setLines(title, location);
+    m_lblCaption->setText(title);
+    m_lblCaption->setToolTip(title + QLatin1Char('\n') + location);
 }
 
 QRect FrmMain::captionFolderRect() const

@@ -65,7 +65,11 @@ class FrmMain : public QWidget {
     void hideWindows();
     void DockPlayList();
 
+    // A path shown as its name, then its folder.
     void setCaption(const QString &text);
+    // A title, then where it plays from (the path or address); a path alone
+    // when there is no title.
+    void setTitledCaption(const QString &title, const QString &location);
     QString caption() const;
     // Where the caption's folder line is drawn, in the window's coordinates.
     QRect captionFolderRect() const;
@@ -93,6 +97,8 @@ class FrmMain : public QWidget {
 
   signals:
     void openRequested();
+    // "Ouvrir une adresse...": a stream or a list on the network.
+    void openAddressRequested();
     void playRequested();
     void pauseRequested();
     void stopRequested();

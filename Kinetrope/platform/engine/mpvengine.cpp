@@ -76,6 +76,7 @@ void MpvEngine::connectHandle()
     connect(h, &MpvHandle::titleChanged, this, [this](const QString &title) {
         if (title.isEmpty()) return;
         m_title = title;
+        m_ownTitle = isAvailable() && title != m_handle->property(mpvprop::FileNameProperty).toString();
         emit titleChanged(m_title);
     });
     connect(h, &MpvHandle::videoSizeChanged, this, [this](int w, int h) {
@@ -105,7 +106,8 @@ void MpvEngine::setVideoScale(std::optional<double> scale)
 void MpvEngine::applyVideoScale()
 {
     m_handle->setProperty(mpvprop::VideoUnscaled, m_videoScale.has_value());
-    m_handle->setProperty(mpvprop::VideoZoom, m_videoScale && *m_videoScale > 0 ? std::log2(*m_videoScale) : 0.0);
+    m_handle->setProperty(mpvprop::VideoZoom,
+                          m_videoScale && *m_videoScale > 0 ? std::log2(*m_videoScale) : 0.0);
 }
 
 void MpvEngine::applyBalanceFilter()
@@ -145,6 +147,7 @@ void MpvEngine::open(const QString &path, bool play, std::optional<double> start
 {
     m_fileName = path;
     m_title.clear();
+    m_ownTitle = false;
     m_artist.clear();
     m_album.clear();
     m_startAt = startAt;

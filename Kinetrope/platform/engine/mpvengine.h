@@ -58,6 +58,9 @@ class MpvEngine : public QObject {
     double duration() const { return hasOpenFile() ? m_duration : 0; }
     QSize videoSize() const { return m_videoSize; }
     QString title() const { return m_title; }
+    // The title comes from the file itself (its title tag, or a radio's
+    // current title), not the engine's fallback on the file's name.
+    bool hasOwnTitle() const { return m_ownTitle; }
     // The open file's artist and album tags; empty when it has none.
     QString artist() const { return m_artist; }
     QString album() const { return m_album; }
@@ -129,6 +132,7 @@ class MpvEngine : public QObject {
     State m_state = State::Idle;
     QString m_fileName;
     QString m_title;
+    bool m_ownTitle = false;
     QString m_artist;
     QString m_album;
     std::optional<double> m_startAt;

@@ -17,6 +17,8 @@ inline constexpr const char *Duration = "duration";
 inline constexpr const char *Pause = "pause";
 inline constexpr const char *EofReached = "eof-reached";
 inline constexpr const char *MediaTitle = "media-title";
+// The name the engine falls back on for media-title when the file has no title.
+inline constexpr const char *FileNameProperty = "filename";
 inline constexpr const char *VideoWidth = "dwidth";
 inline constexpr const char *VideoHeight = "dheight";
 inline constexpr const char *Volume = "volume";
