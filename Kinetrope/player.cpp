@@ -438,6 +438,7 @@ void Player::PlaySelected(bool takeFocus)
         return;
     }
     m_playedTarget = QString::fromStdString(verdict.target);
+    mp.setTitleHint(list.selectedTitle());
     mp.setFileName(m_playedTarget);
     mp.Play();
     emit controlsChanged();
@@ -446,7 +447,10 @@ void Player::PlaySelected(bool takeFocus)
 void Player::ShowVideoWindow(const QString &file, bool takeFocus)
 {
     FrmMovie &video = movie();
-    video.setWindowTitle(file);
+    // The list's title for the entry, when it has one, else its path.
+    const QString title =
+        m_playList && m_playList->selectedText() == file ? m_playList->selectedTitle() : QString();
+    video.setWindowTitle(title.isEmpty() ? file : title);
     // A change of file while the user works in another application leaves
     // the focus there: the window is shown, not brought forward.
     if (takeFocus || QApplication::activeWindow()) {

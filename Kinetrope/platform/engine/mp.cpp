@@ -172,7 +172,10 @@ void Mp::updatePanels()
 {
     const bool panelsShown = !m_fullScreen || m_fullScreenControls;
     m_panels->setShown(m_shown, panelsShown);
-    const QString name = m_engine->title().isEmpty() ? QFileInfo(m_fileName).fileName() : m_engine->title();
+    // The file's own title (its tag, a radio's current title), else the
+    // list's title for it, else the engine's name for it or the file's.
+    QString name = m_engine->title().isEmpty() ? QFileInfo(m_fileName).fileName() : m_engine->title();
+    if (!m_titleHint.isEmpty() && !m_engine->hasOwnTitle()) name = m_titleHint;
     m_panels->showTitle(name);
     updateTimes();
     m_videoArea->update();

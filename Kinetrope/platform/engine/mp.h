@@ -34,6 +34,9 @@ class Mp : public QWidget {
     QString FileName() const { return m_fileName; }
     // Opens the file; with AutoStart it plays at once.
     void setFileName(const QString &path);
+    // The list's title for the next file: shown when the file has no title
+    // of its own. Set before setFileName; empty for none.
+    void setTitleHint(const QString &title) { m_titleHint = title; }
     // Opens the file paused at `seconds` (a play resumed at the next start).
     void openPausedAt(const QString &path, double seconds);
     // Plays: resumes a paused or stopped file where it is, plays an ended
@@ -129,12 +132,13 @@ class Mp : public QWidget {
     void open(const QString &path);
 
     MpvEngine *m_engine;
-    MpvView *m_view = nullptr;           // the picture's window...
-    QWidget *m_viewContainer = nullptr;  // ...and the widget that holds it
+    MpvView *m_view = nullptr;          // the picture's window...
+    QWidget *m_viewContainer = nullptr; // ...and the widget that holds it
     QWidget *m_videoArea = nullptr;
     MpPanels *m_panels = nullptr;
     bool m_showVideo = false;
 
+    QString m_titleHint;
     QString m_fileName;
     bool m_openPending = false; // the file waits for the picture to be ready
     bool m_playWhenOpen = false;
