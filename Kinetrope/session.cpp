@@ -1,6 +1,6 @@
-// Taking up the last play list at the next start: its entries, the entry
-// that played and where, kept in the settings store (never in a file of the
-// user's) when the user asked for it.
+// Taking up the last play list at the next start: its entries with their
+// titles, the entry that played and where, kept in the settings store (never
+// in a file of the user's) when the user asked for it.
 #include "player.h"
 
 #include "platform/engine/mp.h"
@@ -12,7 +12,6 @@
 #include "ui/frmmovie.h"
 #include "ui/frmplaylist.h"
 
-#include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -22,9 +21,6 @@ namespace {
 
 const QString kGroup = QStringLiteral("reprise");
 const QString kEnabled = QStringLiteral("active");
-const QString kEntries = QStringLiteral("liste");
-const QString kSelected = QStringLiteral("entree");
-const QString kPosition = QStringLiteral("position");
 
 } // namespace
 
@@ -39,9 +35,8 @@ void Player::setResumeAtStart(bool resume)
     m_settings.setValue(kEnabled, resume);
     if (!resume) {
         // Nothing of the list is kept once the user no longer wants it.
-        m_settings.remove(kEntries);
-        m_settings.remove(kSelected);
-        m_settings.remove(kPosition);
+        for (const char *key : {"liste", "titres", "durees", "entree", "position"})
+            m_settings.remove(QLatin1String(key));
     }
     m_settings.endGroup();
     writeSettings(true);
@@ -50,21 +45,18 @@ void Player::setResumeAtStart(bool resume)
 void Player::saveSession()
 {
     if (!resumeAtStart() || !m_playList) return;
-    QStringList entries;
-    const QListWidget *list = m_playList->LstPlay();
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    const int selected = m_playList->selectedIndex();
+    SavedSession session;
+    for (const kinetrope::PlayListEntry &entry : m_playList->playListEntries()) {
+        session.entries << QString::fromStdString(entry.location);
+        session.titles << QString::fromStdString(entry.title);
+        session.lengths << QString::fromStdString(entry.length);
+    }
+    session.selected = m_playList->selectedIndex();
     // The position counts only for the entry the player holds.
-    double position = 0;
-    if (m_movie && selected >= 0 && m_playList->selectedText() == m_currentFile &&
+    if (m_movie && session.selected >= 0 && m_playList->selectedText() == m_currentFile &&
         m_movie->player().FileName() == m_playedTarget && m_movie->player().engine().hasOpenFile())
-        position = m_movie->player().CurrentPosition();
-    m_settings.beginGroup(kGroup);
-    m_settings.setValue(kEntries, entries);
-    m_settings.setValue(kSelected, selected);
-    m_settings.setValue(kPosition, position);
-    m_settings.endGroup();
+        session.position = m_movie->player().CurrentPosition();
+    writeSavedSession(m_settings, session);
     writeSettings();
 }
 
@@ -82,8 +74,9 @@ bool Player::restoreSession()
     const SavedSession saved = readSavedSession(m_settings);
     if (saved.entries.isEmpty()) return false;
     FrmPlayList &list = playList();
-    for (const QString &entry : saved.entries)
-        list.appendEntry(entry);
+    for (qsizetype i = 0; i < saved.entries.size(); ++i)
+        list.appendEntry(kinetrope::PlayListEntry{
+            saved.entries[i].toStdString(), saved.titles[i].toStdString(), saved.lengths[i].toStdString()});
     list.select(saved.selected);
     m_currentFile = list.selectedText();
     mainWindow().setCaption(m_currentFile);

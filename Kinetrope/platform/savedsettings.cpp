@@ -45,9 +45,35 @@ SavedSession readSavedSession(const QSettings &settings)
 {
     SavedSession session;
     session.entries = settings.value(QStringLiteral("reprise/liste")).toStringList();
+    const auto parallel = [&](const QString &key) {
+        QStringList values = settings.value(key).toStringList();
+        if (values.size() != session.entries.size()) values = QStringList();
+        values.resize(session.entries.size());
+        return values;
+    };
+    session.titles = parallel(QStringLiteral("reprise/titres"));
+    session.lengths = parallel(QStringLiteral("reprise/durees"));
     const int selected = settings.value(QStringLiteral("reprise/entree"), 0).toInt();
     session.selected = std::clamp(selected, 0, std::max(0, static_cast<int>(session.entries.size()) - 1));
     const double position = settings.value(QStringLiteral("reprise/position"), 0.0).toDouble();
     session.position = std::isfinite(position) ? std::max(position, 0.0) : 0.0;
     return session;
+}
+
+void writeSavedSession(QSettings &settings, const SavedSession &session)
+{
+    settings.setValue(QStringLiteral("reprise/liste"), session.entries);
+    // Without any title the store stays as it was before titles were kept.
+    const bool titled = std::any_of(session.titles.cbegin(), session.titles.cend(),
+                                    [](const QString &title) { return !title.isEmpty(); });
+    if (titled && session.titles.size() == session.entries.size() &&
+        session.lengths.size() == session.entries.size()) {
+        settings.setValue(QStringLiteral("reprise/titres"), session.titles);
+        settings.setValue(QStringLiteral("reprise/durees"), session.lengths);
+    } else {
+        settings.remove(QStringLiteral("reprise/titres"));
+        settings.remove(QStringLiteral("reprise/durees"));
+    }
+    settings.setValue(QStringLiteral("reprise/entree"), session.selected);
+    settings.setValue(QStringLiteral("reprise/position"), session.position);
 }

@@ -28,9 +28,20 @@ std::optional<int> settingNumber(const QSettings &settings, const QString &key);
 // Whether the last play list is taken up at the start ("reprise/active").
 bool readResumeAtStart(const QSettings &settings);
 
+// The list taken up at the next start ("reprise"): "liste" holds the
+// entries' locations; "titres" and "durees" hold, one for one, the titles and
+// lengths their lists gave them, and are left out when no entry has a title
+// (a store written before titles were kept has neither).
 struct SavedSession {
-    QStringList entries;
+    QStringList entries; // locations, what plays
+    // As many as `entries`, empty strings where there is none; a "titres" or
+    // "durees" that does not hold exactly one value per entry counts as
+    // missing, since nothing would say which title goes with which entry.
+    QStringList titles;
+    QStringList lengths;
     int selected = 0;    // within the entries (0 when there are none)
     double position = 0; // seconds into the selected entry, finite and not negative
 };
 SavedSession readSavedSession(const QSettings &settings);
+// Writes the session's keys (the whole "reprise" group but "active").
+void writeSavedSession(QSettings &settings, const SavedSession &session);

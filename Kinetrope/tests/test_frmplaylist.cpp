@@ -1,7 +1,11 @@
 // The play list window offscreen: its controls, deleting and moving entries,
-// reading and saving lists (through the real dialogs), playing, docking the
-// main window, dropped files.
+// titles shown and kept, reading and saving lists (through the real
+// dialogs), playing, docking the main window, dropped files, the titles
+// taken up by the player at its next start.
+#include "platform/commondialog.h"
+#include "player.h"
 #include "playlist/playlistfile.h"
+#include "ui/frmmain.h"
 #include "ui/frmplaylist.h"
 
 #include <QApplication>
@@ -12,17 +16,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,8 +125,8 @@ QToolButton *button(FrmPlayList &window, const char *name)
 }
 
 // A window with its main window, counting the plays and keeping the reports.
-struct Player {
-    Player()
+struct StandInPlayer {
+    StandInPlayer()
     {
         mainWindow.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         mainWindow.resize(352, 103);
@@ -164,7 +171,15 @@ class PlayListWindowTests : public QObject {
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
   private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The player taking up its list opens the selected entry in the
+        // engine: no picture, no sound, whatever the user's configuration.
+        QVERIFY(QDir(m_dir.path()).mkpath("mpv"));
+        writeFile(path("mpv/mpv.conf"), "vo=null\nao=null\nao-null-untimed=yes\nterminal=no\n");
+        qputenv("MPV_HOME", path("mpv").toUtf8());
+    }
 
     void controlsAreInPlace()
     {
@@ -247,7 +262,7 @@ class PlayListWindowTests : public QObject {
         QFETCH(QStringList, remaining);
         QFETCH(int, selectedAfter);
         QFETCH(bool, upDown);
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
         if (emptiedBefore) {
             player.emptyByDeletion();
@@ -269,7 +284,7 @@ class PlayListWindowTests : public QObject {
 
     void upDownComeBackWithAListLoadedAfterDeletions()
     {
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
         player.emptyByDeletion();
         QVERIFY(!player.upDownEnabled());
@@ -307,13 +322,98 @@ class PlayListWindowTests : public QObject {
         QFETCH(int, direction);
         QFETCH(QStringList, after);
         QFETCH(int, selectedAfter);
+        // Titles on both sides of an entry without one: a move takes the
+        // whole entry along, never its text alone.
+        const std::map<QString, kinetrope::PlayListEntry> entries = {
+            {"/m/a.mp3", {"/m/a.mp3", "Artiste - Aube", "245"}},
+            {"/m/b.mp3", {"/m/b.mp3", "", ""}},
+            {"/m/c.mp3", {"/m/c.mp3", "Crépuscule", "-1"}},
+        };
         FrmPlayList window;
-        window.setEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
+        window.setEntries({entries.at("/m/a.mp3"), entries.at("/m/b.mp3"), entries.at("/m/c.mp3")});
         window.select(selected);
         button(window, direction < 0 ? "ImgUP" : "ImgDW")->click();
         QCOMPARE(window.entries(), after);
         QCOMPARE(window.selectedIndex(), selectedAfter);
         QCOMPARE(window.LstPlay()->selectedItems().size(), selectedAfter >= 0 ? 1 : 0);
+        std::vector<kinetrope::PlayListEntry> expected;
+        for (int row = 0; row < after.size(); ++row) {
+            const kinetrope::PlayListEntry &entry = entries.at(after[row]);
+            expected.push_back(entry);
+            const QListWidgetItem *item = window.LstPlay()->item(row);
+            QCOMPARE(item->text(), entry.title.empty() ? after[row] : QString::fromStdString(entry.title));
+            QCOMPARE(item->toolTip(), entry.title.empty() ? QString() : after[row]);
+        }
+        QVERIFY(window.playListEntries() == expected);
+        if (selectedAfter >= 0) {
+            QCOMPARE(window.selectedText(), after[selectedAfter]);
+            QCOMPARE(window.selectedTitle(), QString::fromStdString(entries.at(after[selectedAfter]).title));
+        }
+    }
+
+    void titlesShownLocationsPlayed()
+    {
+        StandInPlayer player;
+        FrmPlayList &window = player.window;
+        const kinetrope::PlayListEntry radio{"https://radio.example/flux", "Radio Nuit, en direct", "-1"};
+        const kinetrope::PlayListEntry song{"/musique/été.mp3", "Été indien", "245"};
+        const kinetrope::PlayListEntry bare{"/musique/b.ogg", "", ""};
+        QCOMPARE(window.appendEntry(radio), 0);
+        QCOMPARE(window.appendEntry(QStringLiteral("/musique/b.ogg")), 1);
+        QCOMPARE(window.appendEntry(song), 2);
+        const auto shown = [&] {
+            QStringList texts, tips;
+            for (int i = 0; i < window.count(); ++i) {
+                texts << window.LstPlay()->item(i)->text();
+                tips << window.LstPlay()->item(i)->toolTip();
+            }
+            return QList<QStringList>{texts, tips};
+        };
+        QCOMPARE(shown(), (QList<QStringList>{{"Radio Nuit, en direct", "/musique/b.ogg", "Été indien"},
+                                              {"https://radio.example/flux", "", "/musique/été.mp3"}}));
+        // Every rule of the list sees the locations.
+        QCOMPARE(window.entries(),
+                 QStringList({"https://radio.example/flux", "/musique/b.ogg", "/musique/été.mp3"}));
+        QVERIFY(window.playListEntries() == (std::vector<kinetrope::PlayListEntry>{radio, bare, song}));
+        window.select(2);
+        QCOMPARE(window.selectedText(), QStringLiteral("/musique/été.mp3"));
+        QCOMPARE(window.selectedTitle(), QStringLiteral("Été indien"));
+        window.select(1);
+        QCOMPARE(window.selectedTitle(), QString());
+        window.select(-1);
+        QCOMPARE(window.selectedTitle(), QString());
+
+        // A double click on a title plays its location.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListWidget *list = window.LstPlay();
+        const QPoint where = list->visualItemRect(list->item(0)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, where);
+        QCOMPARE(player.played, QStringList{"https://radio.example/flux"});
+
+        // An address whose list was fetched gives way to that list's
+        // entries, titles and all; out of range, nothing changes.
+        const kinetrope::PlayListEntry first{"https://radio.example/haut.mp3", "Haut débit", "-1"};
+        const kinetrope::PlayListEntry second{"https://radio.example/bas.mp3", "", ""};
+        window.replaceEntry(0, {first, second});
+        QVERIFY(window.playListEntries() ==
+                (std::vector<kinetrope::PlayListEntry>{first, second, bare, song}));
+        QCOMPARE(shown()[0], QStringList({"Haut débit", "https://radio.example/bas.mp3", "/musique/b.ogg",
+                                          "Été indien"}));
+        for (int outside : {-1, 4})
+            window.replaceEntry(outside, {bare});
+        QCOMPARE(window.count(), 4);
+
+        // Deleting takes the whole entry; a list of locations has no titles.
+        window.select(0);
+        window.DeleteSelected();
+        QVERIFY(window.playListEntries() == (std::vector<kinetrope::PlayListEntry>{second, bare, song}));
+        window.setEntries(QStringList{"/m/x.mp3"});
+        QVERIFY(window.playListEntries() == (std::vector<kinetrope::PlayListEntry>{{"/m/x.mp3", "", ""}}));
+        QCOMPARE(shown(), (QList<QStringList>{{"/m/x.mp3"}, {""}}));
     }
 
     void readingAList_data()
@@ -321,23 +421,42 @@ class PlayListWindowTests : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("expected"); // "%1": the list's folder
-        QTest::addColumn<QString>("reported");     // empty: nothing reported
-        const QStringList before = {"/avant/film.avi"};
+        QTest::addColumn<QStringList>("expected"); // "%1": the list's folder; empty: the list stays
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("reported"); // empty: nothing reported; the whole text when it ends in "."
+        const QString nothingReadable =
+            QStringLiteral("La liste «\u00A0%1\u00A0» ne contient aucune entrée lisible.");
         QTest::newRow("M3U, relative entry and comments")
             << "Ma liste.m3u" << true
             << QByteArray("#EXTM3U\r\n#EXTINF:215,Artiste - Titre\r\nchanson.mp3\r\n"
                           "/musique/\xC3\xA9t\xC3\xA9.mp3\r\n")
-            << QStringList{"%1/chanson.mp3", "/musique/été.mp3"} << QString();
+            << QStringList{"%1/chanson.mp3", "/musique/été.mp3"} << QStringList{"Artiste - Titre", ""}
+            << QString();
         QTest::newRow("PLS") << "radio.PLS" << true
                              << QByteArray("[playlist]\r\nFile1=/musique/a.mp3\r\nTitle1=A\r\nLength1=12\r\n"
                                            "File2=sous/b.ogg\r\nNumberOfEntries=2\r\nVersion=2\r\n")
-                             << QStringList{"/musique/a.mp3", "%1/sous/b.ogg"} << QString();
-        QTest::newRow("missing file") << "absente.m3u" << false << QByteArray() << before
-                                      << "Impossible d'ouvrir la liste « absente.m3u »";
-        QTest::newRow("empty list") << "vide.m3u" << true << QByteArray() << QStringList() << QString();
+                             << QStringList{"/musique/a.mp3", "%1/sous/b.ogg"} << QStringList{"A", ""}
+                             << QString();
+        QTest::newRow("a stream's own list")
+            << "direct.m3u8" << true
+            << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nseg1.ts\n"
+                          "#EXTINF:10,\nseg2.ts\n")
+            << QStringList{"%1/direct.m3u8"} << QStringList{""} << QString();
+        QTest::newRow("missing file") << "absente.m3u" << false << QByteArray() << QStringList()
+                                      << QStringList() << "Impossible d'ouvrir la liste « absente.m3u »";
+        QTest::newRow("empty list") << "vide.m3u" << true << QByteArray() << QStringList() << QStringList()
+                                    << nothingReadable.arg("vide.m3u");
+        QTest::newRow("comments only")
+            << "commentaires.m3u" << true << QByteArray("#EXTM3U\r\n#EXTINF:12,Rien\r\n\r\n") << QStringList()
+            << QStringList() << nothingReadable.arg("commentaires.m3u");
+        QTest::newRow("PLS without a file")
+            << "titres.pls" << true << QByteArray("[playlist]\r\nTitle1=Seul\r\nNumberOfEntries=1\r\n")
+            << QStringList() << QStringList() << nothingReadable.arg("titres.pls");
+        QTest::newRow("names only a missing list")
+            << "renvoi.m3u" << true << QByteArray("ailleurs.m3u\r\n") << QStringList() << QStringList()
+            << nothingReadable.arg("renvoi.m3u");
         QTest::newRow("not a list") << "notes.txt" << true << QByteArray("/musique/a.mp3\r\n")
-                                    << QStringList() << QString();
+                                    << QStringList() << QStringList() << nothingReadable.arg("notes.txt");
     }
     void readingAList()
     {
@@ -345,6 +464,7 @@ class PlayListWindowTests : public QObject {
         QFETCH(bool, exists);
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, titles);
         QFETCH(QString, reported);
         const QString list = path(name);
         QFile::remove(list);
@@ -352,16 +472,28 @@ class PlayListWindowTests : public QObject {
         for (QString &entry : expected)
             if (entry.contains(QLatin1String("%1"))) entry = entry.arg(m_dir.path());
 
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
-        window.setEntries({"/avant/film.avi"});
+        const kinetrope::PlayListEntry before{"/avant/film.avi", "Le film d'avant", "5400"};
+        window.setEntries({before});
         window.select(0);
         player.showBoth();
 
-        const bool loaded = !expected.isEmpty() && exists;
+        const bool loaded = !expected.isEmpty();
         QCOMPARE(window.LireListe(list), loaded);
-        QCOMPARE(window.entries(), expected);
-        QCOMPARE(window.selectedIndex(), exists ? (loaded ? 0 : -1) : 0);
+        if (loaded) {
+            QCOMPARE(window.entries(), expected);
+            QStringList shown, wanted;
+            for (int i = 0; i < window.count(); ++i) {
+                shown << window.LstPlay()->item(i)->text() + " | " + window.LstPlay()->item(i)->toolTip();
+                wanted << (titles[i].isEmpty() ? expected[i] + " | " : titles[i] + " | " + expected[i]);
+            }
+            QCOMPARE(shown, wanted);
+        } else {
+            // The list the user had stays whole, its selection too.
+            QVERIFY(window.playListEntries() == std::vector<kinetrope::PlayListEntry>{before});
+        }
+        QCOMPARE(window.selectedIndex(), 0);
         QCOMPARE(window.isVisible(), !loaded);
         // Without a notification area the main window is minimised, never
         // hidden: nothing would bring it back.
@@ -370,6 +502,8 @@ class PlayListWindowTests : public QObject {
         QCOMPARE(player.played, loaded ? QStringList{expected[0]} : QStringList());
         if (reported.isEmpty()) {
             QCOMPARE(player.reports, QStringList());
+        } else if (reported.endsWith(QLatin1Char('.'))) {
+            QCOMPARE(player.reports, QStringList{reported});
         } else {
             QCOMPARE(player.reports.size(), 1);
             QVERIFY2(player.reports[0].startsWith(reported), qPrintable(player.reports[0]));
@@ -387,7 +521,7 @@ class PlayListWindowTests : public QObject {
         QFETCH(bool, choose);
         const QString list = path("ouvrir.m3u");
         writeFile(list, "/musique/nouvelle.mp3\r\n");
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
         window.setEntries({"/avant/film.avi"});
         player.showBoth();
@@ -402,6 +536,59 @@ class PlayListWindowTests : public QObject {
         QCOMPARE(window.isVisible(), !choose);
         QVERIFY(player.mainWindow.isVisible());
         QCOMPARE(player.mainWindow.isMinimized(), choose);
+    }
+
+    void openDialogOffersEachKindOfList()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QStringList files = {"a.m3u", "B.M3U", "c.m3u8", "D.M3U8", "e.pls", "F.Pls", "g.txt", "h.mp3"};
+        for (const QString &file : files)
+            writeFile(folder.filePath(file), "/musique/\xC3\xA9t\xC3\xA9.mp3\r\n");
+        StandInPlayer player;
+        FrmPlayList &window = player.window;
+        player.showBoth();
+
+        // What each filter of the dialog lists, in its order; then an M3U8
+        // list is chosen with its filter.
+        QList<QStringList> listed;
+        ModalAnswers answers({[&](QDialog *dialog) {
+            auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
+            auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+            if (!fileDialog || !view) return dialog->reject();
+            fileDialog->setDirectory(folder.path());
+            const auto listing = [view] {
+                QStringList names;
+                const QAbstractItemModel *model = view->model();
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex index = model->index(row, 0, view->rootIndex());
+                    if (model->flags(index) & Qt::ItemIsEnabled) names << index.data().toString();
+                }
+                names.sort(Qt::CaseInsensitive);
+                return names;
+            };
+            const QStringList filters = fileDialog->nameFilters();
+            for (const QString &filter : filters) {
+                fileDialog->selectNameFilter(filter);
+                // The dialog lists anew once back in its event loop; a
+                // listing that never changes fails below.
+                (void)QTest::qWaitFor([&] {
+                    const QStringList names = listing();
+                    return names.size() == 2 && (listed.isEmpty() || names != listed.constLast());
+                });
+                listed << listing();
+            }
+            fileDialog->selectNameFilter(filters.value(1));
+            (void)QTest::qWaitFor([&] { return listing() == listed.value(1); });
+            typeFileName(dialog, folder.filePath("D.M3U8"));
+        }});
+        button(window, "ImgOuvrir")->click();
+        QCOMPARE(window.commonDialog().Filter(),
+                 QStringLiteral(
+                     "Liste de piste MP3(*.M3U)|*.M3U|Liste M3U8 (*.M3U8)|*.M3U8|Liste PLS (*.PLS)|*.PLS"));
+        QCOMPARE(listed, (QList<QStringList>{{"a.m3u", "B.M3U"}, {"c.m3u8", "D.M3U8"}, {"e.pls", "F.Pls"}}));
+        QCOMPARE(window.entries(), QStringList{"/musique/été.mp3"});
+        QCOMPARE(player.plays, 1);
     }
 
     void savingThroughTheDialog_data()
@@ -444,7 +631,7 @@ class PlayListWindowTests : public QObject {
         if (existing == "file") writeFile(target, oldBytes);
         if (existing == "folder") QVERIFY(QDir(folder.path()).mkdir("liste.m3u"));
 
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
         const QStringList entries = {"/musique/été.mp3", "/musique/b.ogg", "https://radio.example/flux"};
         window.setEntries(entries);
@@ -458,13 +645,12 @@ class PlayListWindowTests : public QObject {
         button(window, "Image1")->click();
         QCOMPARE(answers.seen, dialogs);
 
-        std::vector<kinetrope::PlayListEntry> lines;
-        for (const QString &entry : entries)
-            lines.push_back({entry.toStdString(), {}, {}});
-        const std::string expected = kinetrope::m3uBytes(lines, target.toStdString());
-        QVERIFY(expected.find("\xE9t\xE9") != std::string::npos); // Windows-1252
+        // Without titles, the list is written as it always was: one line
+        // per entry, no header, Windows-1252.
+        const QByteArray expected =
+            "/musique/\xE9t\xE9.mp3\r\n/musique/b.ogg\r\nhttps://radio.example/flux\r\n";
         if (written)
-            QCOMPARE(readFile(target), QByteArray::fromStdString(expected));
+            QCOMPARE(readFile(target), expected);
         else if (existing == "file")
             QCOMPARE(readFile(target), oldBytes);
         else if (existing.isEmpty())
@@ -479,9 +665,105 @@ class PlayListWindowTests : public QObject {
         QCOMPARE(window.entries(), entries);
     }
 
+    void savingWritesTheTitles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        // A title with a comma, one without a length, an entry without a title.
+        QTest::newRow("M3U") << "titres.m3u"
+                             << QByteArray("#EXTM3U\r\n#EXTINF:245,\xC9t\xE9 indien, version longue\r\n"
+                                           "/musique/\xE9t\xE9.mp3\r\n/musique/b.ogg\r\n"
+                                           "#EXTINF:-1,Radio Nuit\r\nhttps://radio.example/flux\r\n");
+        QTest::newRow("M3U8") << "titres.m3u8"
+                              << QByteArray(
+                                     "#EXTM3U\r\n#EXTINF:245,\xC3\x89t\xC3\xA9 indien, version longue\r\n"
+                                     "/musique/\xC3\xA9t\xC3\xA9.mp3\r\n/musique/b.ogg\r\n"
+                                     "#EXTINF:-1,Radio Nuit\r\nhttps://radio.example/flux\r\n");
+    }
+    void savingWritesTheTitles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString target = folder.filePath(name);
+        const std::vector<kinetrope::PlayListEntry> entries = {
+            {"/musique/été.mp3", "Été indien, version longue", "245"},
+            {"/musique/b.ogg", "", ""},
+            {"https://radio.example/flux", "Radio Nuit", ""},
+        };
+        StandInPlayer player;
+        FrmPlayList &window = player.window;
+        window.setEntries(entries);
+        window.show();
+        ModalAnswers answers({chooseFile(target)});
+        button(window, "Image1")->click();
+        QCOMPARE(answers.seen, QStringList{"Enregistrer la liste sous"});
+        QCOMPARE(player.reports, QStringList());
+        QCOMPARE(readFile(target), bytes);
+
+        // Read again, the list comes back as it was saved.
+        window.setEntries(QStringList());
+        QVERIFY(window.LireListe(target));
+        std::vector<kinetrope::PlayListEntry> again = entries;
+        again[2].length = "-1";
+        QVERIFY(window.playListEntries() == again);
+    }
+
+    void titlesComeBackAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("storedBeforeTitles");
+        QTest::newRow("saved with titles") << false;
+        QTest::newRow("stored before titles were kept") << true;
+    }
+    void titlesComeBackAtTheNextStart()
+    {
+        QFETCH(bool, storedBeforeTitles);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString settingsFile = folder.filePath("Kinetrope.conf");
+        const Player::Folders folders{folder.filePath("app"), folder.filePath("config"), {}};
+        std::vector<kinetrope::PlayListEntry> entries = {
+            {"/musique/aube.mp3", "Artiste - Aube", "245"},
+            {"/musique/b.ogg", "", ""},
+            {"https://radio.example/flux", "Radio Nuit, en direct", "-1"},
+        };
+        if (storedBeforeTitles) {
+            writeFile(settingsFile, "[reprise]\nactive=true\nliste=/musique/aube.mp3, /musique/b.ogg, "
+                                    "https://radio.example/flux\nentree=0\nposition=0\n");
+            for (kinetrope::PlayListEntry &entry : entries)
+                entry.title = entry.length = "";
+        } else {
+            QSettings settings(settingsFile, QSettings::IniFormat);
+            Player run(folders, settings);
+            run.setEndProgram([] {});
+            run.start(QString(), folder.path());
+            run.setResumeAtStart(true);
+            run.playList().setEntries(entries);
+            run.mainWindow().close(); // the user quits
+        }
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        Player next(folders, settings);
+        next.setEndProgram([] {});
+        next.start(QString(), folder.path());
+        FrmPlayList &list = next.playList();
+        QVERIFY(list.playListEntries() == entries);
+        QStringList shown;
+        for (int i = 0; i < list.count(); ++i)
+            shown << list.LstPlay()->item(i)->text() + " | " + list.LstPlay()->item(i)->toolTip();
+        QCOMPARE(shown, storedBeforeTitles
+                            ? QStringList({"/musique/aube.mp3 | ", "/musique/b.ogg | ",
+                                           "https://radio.example/flux | "})
+                            : QStringList({"Artiste - Aube | /musique/aube.mp3", "/musique/b.ogg | ",
+                                           "Radio Nuit, en direct | https://radio.example/flux"}));
+        QCOMPARE(list.selectedIndex(), 0);
+        QCOMPARE(next.currentFile(), QStringLiteral("/musique/aube.mp3"));
+        next.setResumeAtStart(false);
+    }
+
     void longListsStayUsable()
     {
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
         QStringList paths;
         for (int i = 0; i < 32766; ++i)
@@ -531,7 +813,7 @@ class PlayListWindowTests : public QObject {
 
     void doubleClickPlaysTheEntry()
     {
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
         window.setEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
         window.select(0);
@@ -551,7 +833,7 @@ class PlayListWindowTests : public QObject {
 
     void mainWindowDocksAbove()
     {
-        Player player;
+        StandInPlayer player;
         FrmPlayList &window = player.window;
         player.mainWindow.move(100, 100);
         player.showBoth();

@@ -59,6 +59,74 @@ TEST(SavedSettings, UnusableValuesCountAsMissing)
     }
 }
 
+TEST(SavedSettings, SessionKeepsTitlesBesideTheEntries)
+{
+    // Saved and read back: titles with commas, quotes, a leading "@" or
+    // blanks, lengths missing, a list of one entry.
+    struct Saved {
+        QStringList entries, titles, lengths;
+    };
+    const Saved saved[] = {
+        {{"/musique/a.mp3", "/musique/b.ogg", "https://radio.example/flux"},
+         {"Artiste - Aube, version longue", "", "\"Radio\" @ Nuit"},
+         {"245", "", "-1"}},
+        {{"/musique/a.mp3"}, {"@Invalid()"}, {""}},
+        {{"/musique/a.mp3", "/musique/b.ogg"}, {"", " Blancs autour "}, {"", ""}},
+    };
+    for (const Saved &c : saved) {
+        SCOPED_TRACE(c.titles.join(QLatin1Char('|')).toStdString());
+        const SettingsFile file("");
+        {
+            QSettings settings(file.path, QSettings::IniFormat);
+            writeSavedSession(settings, {c.entries, c.titles, c.lengths, 0, 0});
+        }
+        const QSettings settings(file.path, QSettings::IniFormat);
+        const SavedSession session = readSavedSession(settings);
+        EXPECT_EQ(session.entries, c.entries);
+        EXPECT_EQ(session.titles, c.titles);
+        EXPECT_EQ(session.lengths, c.lengths);
+    }
+
+    // Stores written by hand, by an earlier version or damaged: the entries
+    // are always taken up; titles that do not go one for one with them are
+    // left out rather than put on the wrong entries.
+    struct Stored {
+        const char *ini;
+        QStringList titles, lengths;
+    };
+    const Stored stored[] = {
+        {"[reprise]\nliste=a, b, c\nentree=1\n", {"", "", ""}, {"", "", ""}},
+        {"[reprise]\nliste=a, b, c\ntitres=A, , C\ndurees=12, , -1\n", {"A", "", "C"}, {"12", "", "-1"}},
+        {"[reprise]\nliste=a, b, c\ntitres=A, C\ndurees=12, 7, -1, 9\n", {"", "", ""}, {"", "", ""}},
+        {"[reprise]\nliste=a, b\ntitres=A, B\n", {"A", "B"}, {"", ""}},
+        {"[reprise]\ntitres=A, B\ndurees=1, 2\n", {}, {}},
+    };
+    for (const Stored &c : stored) {
+        SCOPED_TRACE(c.ini);
+        const SettingsFile file(c.ini);
+        const QSettings settings(file.path, QSettings::IniFormat);
+        const SavedSession session = readSavedSession(settings);
+        EXPECT_EQ(session.titles, c.titles);
+        EXPECT_EQ(session.lengths, c.lengths);
+    }
+
+    // A list without titles is stored as before titles were kept: the keys
+    // of an earlier list with titles go.
+    const SettingsFile file("[reprise]\nactive=true\nliste=a\ntitres=A\ndurees=12\n");
+    {
+        QSettings settings(file.path, QSettings::IniFormat);
+        writeSavedSession(settings, {{"/musique/x.mp3", "/musique/y.mp3"}, {"", ""}, {"", ""}, 1, 2.5});
+    }
+    const QSettings settings(file.path, QSettings::IniFormat);
+    EXPECT_EQ(settings.allKeys(),
+              QStringList({"reprise/active", "reprise/entree", "reprise/liste", "reprise/position"}));
+    const SavedSession session = readSavedSession(settings);
+    EXPECT_EQ(session.entries, QStringList({"/musique/x.mp3", "/musique/y.mp3"}));
+    EXPECT_EQ(session.titles, QStringList({"", ""}));
+    EXPECT_EQ(session.selected, 1);
+    EXPECT_EQ(session.position, 2.5);
+}
+
 TEST(HelpPage, DamagedOrCutPagesKeepEveryCharacter)
 {
     struct Case {

@@ -48,6 +48,40 @@ std::filesystem::path fsPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// Whether the list shows a title for the entry: a title of blanks would
+// show as an empty line.
+bool hasTitle(const kinetrope::PlayListEntry &entry)
+{
+    return entry.title.find_first_not_of(" \t") != std::string::npos;
+}
+
+// The item of an entry. An entry without a title is an item of its location
+// alone, as items were before lists had titles.
+QListWidgetItem *makeItem(const kinetrope::PlayListEntry &entry)
+{
+    const QString location = QString::fromStdString(entry.location);
+    if (!hasTitle(entry)) return new QListWidgetItem(location);
+    const QString title = QString::fromStdString(entry.title);
+    auto *item = new QListWidgetItem(title);
+    item->setToolTip(location);
+    item->setData(FrmPlayList::LocationRole, location);
+    item->setData(FrmPlayList::TitleRole, title);
+    item->setData(FrmPlayList::LengthRole, QString::fromStdString(entry.length));
+    return item;
+}
+
+QString locationOf(const QListWidgetItem *item)
+{
+    const QVariant location = item->data(FrmPlayList::LocationRole);
+    return location.isValid() ? location.toString() : item->text();
+}
+
+kinetrope::PlayListEntry entryOf(const QListWidgetItem *item)
+{
+    return {locationOf(item).toStdString(), item->data(FrmPlayList::TitleRole).toString().toStdString(),
+            item->data(FrmPlayList::LengthRole).toString().toStdString()};
+}
+
 // An SVG of the skin drawn at exactly `size` device-independent pixels, or a
 // null pixmap when the skin has no such picture.
 QPixmap skinPicture(const QString &resource, QSize size, qreal ratio)
@@ -296,12 +330,22 @@ void FrmPlayList::buildControls()
 
 QStringList FrmPlayList::entries() const
 {
-    QStringList paths;
+    QStringList locations;
     const int n = m_list->count();
-    paths.reserve(n);
+    locations.reserve(n);
     for (int i = 0; i < n; ++i)
-        paths << m_list->item(i)->text();
-    return paths;
+        locations << locationOf(m_list->item(i));
+    return locations;
+}
+
+std::vector<kinetrope::PlayListEntry> FrmPlayList::playListEntries() const
+{
+    std::vector<kinetrope::PlayListEntry> all;
+    const int n = m_list->count();
+    all.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        all.push_back(entryOf(m_list->item(i)));
+    return all;
 }
 
 int FrmPlayList::count() const
@@ -327,27 +371,60 @@ void FrmPlayList::select(int index)
     m_list->scrollToItem(m_list->item(index));
 }
 
-int FrmPlayList::appendEntry(const QString &path)
+int FrmPlayList::appendEntry(const kinetrope::PlayListEntry &entry)
 {
-    m_list->addItem(path);
+    m_list->addItem(makeItem(entry));
     SetUpDn();
     return m_list->count() - 1;
 }
 
-void FrmPlayList::setEntries(const QStringList &paths)
+int FrmPlayList::appendEntry(const QString &location)
+{
+    return appendEntry(kinetrope::PlayListEntry{location.toStdString(), {}, {}});
+}
+
+void FrmPlayList::replaceEntry(int index, const std::vector<kinetrope::PlayListEntry> &entries)
+{
+    if (index < 0 || index >= m_list->count()) return;
+    delete m_list->takeItem(index);
+    insertEntries(index, entries);
+    SetUpDn();
+}
+
+void FrmPlayList::insertEntries(int row, const std::vector<kinetrope::PlayListEntry> &entries)
+{
+    for (const kinetrope::PlayListEntry &entry : entries)
+        m_list->insertItem(row++, makeItem(entry));
+}
+
+void FrmPlayList::setEntries(const std::vector<kinetrope::PlayListEntry> &entries)
 {
     m_list->clear();
-    m_list->addItems(paths);
+    insertEntries(0, entries);
     m_list->selectionModel()->clear();
     // Up and down follow every change of the list, not only deletions: a
     // list loaded after the last one was emptied can be reordered.
     SetUpDn();
 }
 
+void FrmPlayList::setEntries(const QStringList &locations)
+{
+    m_list->clear();
+    m_list->addItems(locations);
+    m_list->selectionModel()->clear();
+    SetUpDn();
+}
+
 QString FrmPlayList::selectedText() const
 {
     const int row = selectedIndex();
-    return row >= 0 ? m_list->item(row)->text() : QString();
+    return row >= 0 ? locationOf(m_list->item(row)) : QString();
+}
+
+QString FrmPlayList::selectedTitle() const
+{
+    const int row = selectedIndex();
+    return row >= 0 ? m_list->item(row)->data(TitleRole).toString() : QString();
 }
 
 void FrmPlayList::OuvrirListe()
@@ -357,7 +434,8 @@ void FrmPlayList::OuvrirListe()
     dialog.setInitDir(QString());
     dialog.setDialogTitle(QStringLiteral("Charger une liste MP3"));
     dialog.setFlags(CommonDialog::HideReadOnly);
-    dialog.setFilter(QStringLiteral("Liste de piste MP3(*.M3U)|*.M3U|Liste PLS (*.PLS)|*.PLS"));
+    dialog.setFilter(
+        QStringLiteral("Liste de piste MP3(*.M3U)|*.M3U|Liste M3U8 (*.M3U8)|*.M3U8|Liste PLS (*.PLS)|*.PLS"));
     dialog.setFilterIndex(1);
     if (!dialog.ShowOpen()) return;
     // Lets the dialog's place be repainted before the list is read.
@@ -393,11 +471,8 @@ void FrmPlayList::EnregistrerListe()
         }
     }
 
-    std::vector<kinetrope::PlayListEntry> lines;
-    lines.reserve(static_cast<std::size_t>(m_list->count()));
-    for (int i = 0; i < m_list->count(); ++i)
-        lines.push_back({m_list->item(i)->text().toStdString(), {}, {}});
-    if (const auto error = kinetrope::writeM3u(fsPath(path), lines)) report(QString::fromStdString(*error));
+    if (const auto error = kinetrope::writeM3u(fsPath(path), playListEntries()))
+        report(QString::fromStdString(*error));
 }
 
 bool FrmPlayList::LireListe(const QString &path)
@@ -407,18 +482,21 @@ bool FrmPlayList::LireListe(const QString &path)
         report(QString::fromStdString(read.error));
         return false;
     }
-    QStringList paths;
-    paths.reserve(static_cast<qsizetype>(read.entries.size()));
-    for (const kinetrope::PlayListEntry &entry : read.entries)
-        paths << QString::fromStdString(entry.location);
-    setEntries(paths);
+    for (const std::string &refusal : read.refusals)
+        report(QStringLiteral("Entrée refusée\u00A0: %1").arg(QString::fromStdString(refusal)));
+    const QString name = QFileInfo(path).fileName();
+    if (read.entries.empty()) {
+        // Nothing to play: the list the user had is worth more than none.
+        report(QStringLiteral("La liste «\u00A0%1\u00A0» ne contient aucune entrée lisible.").arg(name));
+        return false;
+    }
+    setEntries(read.entries);
     if (read.truncated) {
         report(
             QStringLiteral("La liste «\u00A0%1\u00A0» est trop longue\u00A0: seules ses %2 premières entrées "
                            "ont été lues.")
-                .arg(QFileInfo(path).fileName(), QLocale(QLocale::French).toString(paths.size())));
+                .arg(name, QLocale(QLocale::French).toString(count())));
     }
-    if (paths.isEmpty()) return false;
 
     select(0);
     hide();
@@ -438,11 +516,8 @@ void FrmPlayList::MovePLe(int direction)
     if (from < 0) return;
     const int to = from + direction;
     if (to < 0 || to >= m_list->count()) return;
-    QListWidgetItem *moving = m_list->item(from);
-    QListWidgetItem *other = m_list->item(to);
-    const QString text = moving->text();
-    moving->setText(other->text());
-    other->setText(text);
+    // The whole item moves: its title, location, length and tooltip.
+    m_list->insertItem(to, m_list->takeItem(from));
     select(to);
 }
 

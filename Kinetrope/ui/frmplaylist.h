@@ -1,14 +1,22 @@
-// The play list window: the list of media paths (LstPlay), open a list,
-// save it as M3U, delete and move entries, hide; a double click plays an
-// entry; dragging the title picture moves the window and brings the main
-// window along, docked above it.
+// The play list window: the list of entries (LstPlay), open a list, save it
+// as M3U, delete and move entries, hide; a double click plays an entry;
+// dragging the title picture moves the window and brings the main window
+// along, docked above it.
+//
+// Each item keeps its entry: the location (what plays, and what every rule
+// of the list, saving and the session use), the title its list gave it and
+// its length. The item shows the title, with the location as its tooltip;
+// an entry without a title shows its location.
 #pragma once
+
+#include "playlist/playlistfile.h"
 
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class CommonDialog;
 class QLabel;
@@ -38,31 +46,52 @@ class FrmPlayList : public QWidget {
     // Files dropped on the window (media files, lists, folders).
     void setDropHandler(std::function<void(const QList<QUrl> &)> onDrop);
 
+    // The roles of an item with a title, which shows the title and has the
+    // location as its tooltip. An item without a title holds nothing but its
+    // text, which is its location.
+    static constexpr int LocationRole = Qt::UserRole;
+    static constexpr int TitleRole = Qt::UserRole + 1;
+    static constexpr int LengthRole = Qt::UserRole + 2;
+
     QListWidget *LstPlay() const { return m_list; }
+    // The entries' locations, in order (what plays, never the titles shown).
     QStringList entries() const;
+    // The whole entries, in order.
+    std::vector<kinetrope::PlayListEntry> playListEntries() const;
     int count() const;
     // -1 when no entry is selected.
     int selectedIndex() const;
     // Selects an entry; -1 or out of range clears the selection.
     void select(int index);
-    // Appends a full path as a new entry; returns its index.
-    int appendEntry(const QString &path);
+    // Appends an entry; returns its index.
+    int appendEntry(const kinetrope::PlayListEntry &entry);
+    // Appends a location (a full path or an address) without a title.
+    int appendEntry(const QString &location);
+    // Puts `entries` in place of the entry at `index` (a list fetched for it),
+    // in order; an index out of range changes nothing. The selection is
+    // the caller's to set again.
+    void replaceEntry(int index, const std::vector<kinetrope::PlayListEntry> &entries);
     // Replaces the whole list (no selection afterwards).
-    void setEntries(const QStringList &paths);
-    // The text of the selected entry; empty when none.
+    void setEntries(const std::vector<kinetrope::PlayListEntry> &entries);
+    // Replaces the whole list with locations without titles.
+    void setEntries(const QStringList &locations);
+    // The location of the selected entry (what plays); empty when none.
     QString selectedText() const;
+    // The title of the selected entry; empty when none or when it has none.
+    QString selectedTitle() const;
 
-    // Asks for a list file (M3U or PLS) and reads it with LireListe.
+    // Asks for a list file (M3U, M3U8 or PLS) and reads it with LireListe.
     void OuvrirListe();
-    // Asks for a file name and writes the list there as M3U.
+    // Asks for a file name and writes the list there as M3U, with the titles.
     void EnregistrerListe();
-    // Reads a list file: the list is replaced, entry 0 selected, this window
-    // and the main window hidden, and entry 0 played. A list that yields no
-    // entry leaves the list empty and nothing else changes; a list that
-    // cannot be opened leaves the list as it was (the reason is reported).
-    // Returns whether entries were read.
+    // Reads a list file: the list is replaced by its entries and their
+    // titles, entry 0 selected, this window and the main window hidden, and
+    // entry 0 played. A stream's own list (HLS) is one entry, the list
+    // itself. A list that gives no entry, and one that cannot be opened,
+    // leave the list as it was and say why. Returns whether entries were
+    // read.
     bool LireListe(const QString &path);
-    // Moves the selected entry up (-1) or down (+1).
+    // Moves the selected entry up (-1) or down (+1), title and all.
     void MovePLe(int direction);
     // Up and down (and delete) available according to the list.
     void SetUpDn();
@@ -79,6 +108,8 @@ class FrmPlayList : public QWidget {
 
   private:
     void buildControls();
+    // Inserts entries from `row` on, in order.
+    void insertEntries(int row, const std::vector<kinetrope::PlayListEntry> &entries);
     void moveEvent(QMoveEvent *event) override;
     // The title picture: dragging the window, docking the main window.
     bool titleEvent(QEvent *event);
