@@ -218,17 +218,18 @@ bool expandEntry(Expansion &x, const PlayListEntry &entry)
 bool expandAddress(Expansion &x, const PlayListEntry &entry)
 {
     if (x.reading.size() > maxNestedListDepth || isBeingRead(x, entry.location)) return true;
-    if (x.budget < minimumReadCost) {
-        x.truncated = true;
-        return true;
-    }
+    // Each address asked costs, whether it answers or not: a list naming
+    // thousands of addresses is still read within bounds.
+    if (!charge(x, minimumReadCost)) return true;
     const FetchedAddress fetched = (*x.fetch)(entry.location);
     if (fetched.kind == FetchedAddress::Kind::Failed) {
         x.refusals.push_back(fetched.error);
         return true;
     }
     if (fetched.kind == FetchedAddress::Kind::Stream) return add(x, entry);
-    if (isBeingRead(x, fetched.url) || !charge(x, fetched.bytes.size())) return true;
+    if (isBeingRead(x, fetched.url)) return true;
+    if (fetched.bytes.size() > minimumReadCost && !charge(x, fetched.bytes.size() - minimumReadCost))
+        return true;
     PlayListRead nested = readFetchedList(fetched.bytes, fetched.url, fetched.format);
     x.truncated = x.truncated || nested.truncated;
     x.refusals.insert(x.refusals.end(), nested.refusals.begin(), nested.refusals.end());
