@@ -201,11 +201,15 @@ void ListFetcher::onHeaders()
                  .arg(m_given));
         return;
     }
-    // The ending of the address redirected to names the format first; the
-    // address given still counts (a short address leading to a list).
+    // The ending of the address answering names the format first, then the
+    // type. The ending of the address given still counts when the server
+    // led it elsewhere, unless the answer there is sound or pictures: a list's
+    // short address may lead to a list of no list type, or to the stream
+    // itself.
+    const bool media = m_contentType.startsWith(u"audio/") || m_contentType.startsWith(u"video/");
     m_format = formatByEnding(m_current);
-    if (m_format == PlayListFormat::None) m_format = formatByEnding(m_first);
     if (m_format == PlayListFormat::None) m_format = formatByType(m_contentType);
+    if (m_format == PlayListFormat::None && !media) m_format = formatByEnding(m_first);
     if (m_format != PlayListFormat::None)
         m_body = Body::List;
     else if (m_contentType.startsWith(u"text/"))

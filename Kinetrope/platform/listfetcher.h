@@ -9,13 +9,13 @@
 //   - the user's proxy settings (http_proxy, https_proxy, no_proxy and the
 //     desktop's), a User-Agent "Kinetrope/<version>".
 // What an answer is (its status 2xx):
-//   - a list when the address's path ends in .m3u, .m3u8 or .pls in any
-//     case (the address as given or the one redirected to), else when the
-//     server says a list type (audio/x-mpegurl, audio/mpegurl,
-//     application/x-mpegurl, application/vnd.apple.mpegurl: M3U;
-//     audio/x-scpls: PLS), else when a text answer begins as a list does
-//     ("#EXTM3U", "[playlist]"). Its format: by the path's ending when it has
-//     one, else by the type, else by that beginning;
+//   - a list when the path of the address answering ends in .m3u, .m3u8 or
+//     .pls in any case, else when the server says a list type
+//     (audio/x-mpegurl, audio/mpegurl, application/x-mpegurl,
+//     application/vnd.apple.mpegurl: M3U; audio/x-scpls: PLS), else when
+//     the address given ends so and was redirected to an answer that is not
+//     sound or pictures, else when a text answer begins as a list does
+//     ("#EXTM3U", "[playlist]"). Its format comes from the same place;
 //   - a web page (text/html) is never a list nor a stream: a login page put
 //     in the way by a public hotspot, an error page;
 //   - a list whose body holds a NUL byte (sound or pictures under a list's

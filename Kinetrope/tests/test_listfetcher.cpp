@@ -245,6 +245,10 @@ void ListFetcherTests::initTestCase()
         m_server.answer("/saut/" + QByteArray::number(n),
                         Answer{codes[n - 1], "Location: " + target + "\r\n", {}});
     }
+    m_server.answer("/courte.m3u", Answer{"302 Found", "Location: /flux\r\n", {}});
+    m_server.answer("/vers-liste.m3u", Answer{"302 Found", "Location: /liste?id=7\r\n", {}});
+    m_server.answer("/liste?id=7",
+                    Answer{"200 OK", "Content-Type: application/octet-stream\r\n", m_radioM3u});
     m_server.answer("/vers-fichier.m3u", Answer{"302 Found", "Location: file:///etc/passwd\r\n", {}});
     m_server.answer("/vers-ftp.m3u",
                     Answer{"301 Moved Permanently", "Location: ftp://127.0.0.1/a.m3u\r\n", {}});
@@ -316,6 +320,12 @@ void ListFetcherTests::answersByKind_data()
         << QByteArray("/saut/6") << failed << none << QByteArray("/saut/1") << QByteArray()
         << QStringLiteral("l'adresse « URL » renvoie vers d'autres adresses plus de 5 fois")
         << paths({"/saut/6", "/saut/5", "/saut/4", "/saut/3", "/saut/2", "/saut/1"}) << false;
+    QTest::newRow("a list's address redirected to a list of no list type")
+        << QByteArray("/vers-liste.m3u") << list << m3u << QByteArray("/liste?id=7") << m_radioM3u
+        << QString() << paths({"/vers-liste.m3u", "/liste?id=7"}) << false;
+    QTest::newRow("a list's address redirected to the stream itself")
+        << QByteArray("/courte.m3u") << stream << none << QByteArray("/flux") << QByteArray() << QString()
+        << paths({"/courte.m3u", "/flux"}) << true;
     QTest::newRow("redirected to a local file")
         << QByteArray("/vers-fichier.m3u") << failed << none << QByteArray("/vers-fichier.m3u")
         << QByteArray()
@@ -385,7 +395,7 @@ void ListFetcherTests::answersByKind()
     for (const QByteArray &userAgent : m_server.userAgents)
         QVERIFY2(userAgent.startsWith("Kinetrope/"), userAgent.constData());
     // A stream is not downloaded further: its connection closes at once.
-    if (cutShort) QTRY_COMPARE_WITH_TIMEOUT(m_server.cutShort, paths({path.constData()}), 5000);
+    if (cutShort) QTRY_COMPARE_WITH_TIMEOUT(m_server.cutShort, paths({asked.last().constData()}), 5000);
 }
 
 void ListFetcherTests::failuresBeforeAnyAnswer()
