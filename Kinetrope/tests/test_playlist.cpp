@@ -1343,10 +1343,10 @@ TEST(ReadListCommand, WrongUseAndListsThatCannotBeRead)
         {{}, 2, "il manque la liste à lire"},
         {{"--inconnue", "liste.m3u"}, 2, "option inconnue « --inconnue »"},
         {{"liste.m3u", "autre.m3u"}, 2, "une seule liste à la fois"},
-        {{"absente.m3u"}, 1, "Impossible d'ouvrir la liste « absente.m3u » : "},
-        {{"dossier.pls"}, 1, "Impossible d'ouvrir la liste « dossier.pls » : "},
+        {{"absente.m3u"}, 1, "impossible d'ouvrir la liste « absente.m3u » : "},
+        {{"dossier.pls"}, 1, "impossible d'ouvrir la liste « dossier.pls » : "},
         {{"notes.txt"}, 1, "« notes.txt » n'est pas une liste de lecture (.m3u, .m3u8 ou .pls)"},
-        {{"--", "-liste.m3u"}, 1, "Impossible d'ouvrir la liste « -liste.m3u » : "},
+        {{"--", "-liste.m3u"}, 1, "impossible d'ouvrir la liste « -liste.m3u » : "},
         {{"--", "liste.m3u"}, 0, nullptr},
     };
     for (const auto &c : cases) {

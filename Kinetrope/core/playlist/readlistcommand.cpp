@@ -55,7 +55,9 @@ PlayListRead openList(const std::string &given, const std::string &currentFolder
         return failed;
     }
     PlayListRead read = LireListe(*path, fetch);
-    // The reader's own sentence ends with a full stop; these messages do not.
+    // The reader's own sentence, as the window shows it, follows
+    // "kinetrope : " here: no capital, no full stop.
+    if (!read.opened && read.error.starts_with("Impossible")) read.error[0] = 'i';
     if (!read.opened && read.error.ends_with('.')) read.error.pop_back();
     return read;
 }
