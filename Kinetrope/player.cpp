@@ -254,7 +254,7 @@ void Player::start(const QString &commandLine, const QString &currentFolder)
     main.sliderTimer()->start();
     // A file given on the command line wins over the list of the last run.
     if (commandLine.trimmed().isEmpty() && resumeAtStart() && restoreSession()) return;
-    takeCommandLine(commandLine, currentFolder, true);
+    takeCommandLine(commandLine, currentFolder, false);
 }
 
 void Player::handleCommandLine(const QString &commandLine, const QString &currentFolder)
@@ -318,7 +318,7 @@ void Player::handleHandOver(const QString &commandLine, const QString &currentFo
         mainWindow().restore();
         return;
     }
-    handleCommandLine(commandLine, currentFolder);
+    takeCommandLine(commandLine, currentFolder, true);
 }
 
 void Player::handleDrop(const QList<QUrl> &urls)

@@ -79,12 +79,14 @@ bool Player::restoreSession()
             saved.entries[i].toStdString(), saved.titles[i].toStdString(), saved.lengths[i].toStdString()});
     list.select(saved.selected);
     m_currentFile = list.selectedText();
-    mainWindow().setCaption(m_currentFile);
+    showCaption();
     const kinetrope::PlayEntryVerdict verdict = kinetrope::checkPlayEntry(m_currentFile.toStdString());
-    if (verdict.accepted) {
+    // An address of the web waits for "Lecture": it is asked about then.
+    if (verdict.accepted && !needsFetching(m_currentFile)) {
         // Paused where it was: "Lecture" goes on from there.
         ShowVideoWindow(m_currentFile);
         m_playedTarget = QString::fromStdString(verdict.target);
+        movie().player().setTitleHint(list.selectedTitle());
         movie().player().openPausedAt(m_playedTarget, saved.position);
     }
     emit controlsChanged();

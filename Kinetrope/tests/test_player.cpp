@@ -3,6 +3,7 @@
 // rules, the time display and the position indicator, the video window's
 // toolbar and layout, shut-down and the settings, a second start handing
 // over its file.
+#include "localserver.h"
 #include "mediafixtures.h"
 #include "platform/engine/mp.h"
 #include "platform/helpviewer.h"
@@ -132,8 +133,9 @@ class PlayerTests : public QObject {
         QStringList items;
         for (QAction *action : main.menu()->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(items, (QStringList{"Afficher", "Masquer", "-", "Ouvrir", "-", "Lecture", "Pause", "Stop",
-                                     "Précédent", "Suivant", "-", "Aide", "Configuration", "A Propos", "-", "Quitter"}));
+        QCOMPARE(items, (QStringList{"Afficher", "Masquer", "-", "Ouvrir", "Ouvrir une adresse...", "-",
+                                     "Lecture", "Pause", "Stop", "Précédent", "Suivant", "-", "Aide",
+                                     "Configuration", "A Propos", "-", "Quitter"}));
 
         // "Réduire", then a left click on the tray icon: back, in its mode.
         main.hideToTray();
@@ -478,6 +480,89 @@ class PlayerTests : public QObject {
                  qPrintable(QStringLiteral("%1 then %2").arg(paused).arg(resumed)));
         QCOMPARE(mp.engine().loadsStarted(), 1); // opened once: no reload for the play, none for the resume
         qputenv("MPV_HOME", untimed);
+    }
+
+    void handOverAddsAListToTheRunningOne()
+    {
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(path(QStringLiteral("a.wav")), m_dir.path());
+        // A list handed over by a later start is added, as files are; its first entry plays.
+        p.handleHandOver(QStringLiteral("two.M3U"), m_dir.path());
+        QCOMPARE(p.playList().entries(),
+                 (QStringList{path(QStringLiteral("a.wav")), path(QStringLiteral("a.wav")),
+                              path(QStringLiteral("b.wav"))}));
+        QCOMPARE(p.playList().selectedIndex(), 1);
+        QCOMPARE(p.currentFile(), path(QStringLiteral("a.wav")));
+        QCOMPARE(p.listFile(), QString());
+    }
+
+    void addressesPlayAndTheirListsTakeTheirPlace()
+    {
+        LocalServer server;
+        QVERIFY(server.isListening());
+        QFile sound(path(QStringLiteral("long.wav")));
+        QVERIFY(sound.open(QIODevice::ReadOnly));
+        const QByteArray wav = sound.readAll();
+        server.answer("/direct.wav", {"200 OK", "Content-Type: audio/x-wav\r\n", wav});
+        server.answer("/radio.m3u",
+                      {"200 OK", "Content-Type: audio/x-mpegurl\r\n",
+                       "#EXTM3U\r\n#EXTINF:-1 tvg-name=\"D\" group-title=\"Radios, test\",Radio Test — "
+                       "Direct\r\n" +
+                           server.url("/direct.wav").toUtf8() +
+                           "\r\n/etc/passwd\r\n#EXTINF:-1,Radio Test — Jazz\r\n" +
+                           server.url("/jazz.wav").toUtf8() + "\r\n"});
+        // A radio's sound never ends: its header says so (the largest size it can).
+        QByteArray endless = wav;
+        endless.replace(4, 4, "\xFF\xFF\xFF\x7F", 4);
+        endless.replace(40, 4, "\xFF\xFF\xFF\x7F", 4);
+        server.answer("/icy", {"200 OK", "Content-Type: audio/x-wav\r\n", endless, LocalServer::Send::Icy});
+        server.radioTitle("/icy", "Artiste - Chanson du moment");
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        QStringList told;
+        p.setTellUser([&told](const QString &text) { told << text; });
+
+        // Not an address: said, nothing added.
+        p.setAskAddress([] { return std::optional<QString>(QStringLiteral(" radio.m3u ")); });
+        p.OpenAddress();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("«\u00A0radio.m3u\u00A0» n'est pas une adresse")),
+                 qPrintable(told[0]));
+        QCOMPARE(p.playList().count(), 0);
+
+        // A radio's list: fetched, its entries (the local path refused) take its place, the first plays.
+        p.setAskAddress([&server] { return std::optional<QString>(server.url("/radio.m3u")); });
+        p.OpenAddress();
+        QTRY_COMPARE_WITH_TIMEOUT(p.currentFile(), server.url("/direct.wav"), waitMs);
+        QCOMPARE(p.playList().entries(), (QStringList{server.url("/direct.wav"), server.url("/jazz.wav")}));
+        QCOMPARE(p.playList().selectedTitle(), QStringLiteral("Radio Test — Direct"));
+        QCOMPARE(p.mainWindow().caption(), QStringLiteral("Radio Test — Direct"));
+        QTRY_COMPARE_WITH_TIMEOUT(p.loadedMovie()->player().FileName(), server.url("/direct.wav"), waitMs);
+        QCOMPARE(p.loadedMovie()->windowTitle(), QStringLiteral("Radio Test — Direct"));
+        QCOMPARE(server.asked.value(0), QByteArray("/radio.m3u"));
+        QCOMPARE(server.asked.value(1), QByteArray("/direct.wav")); // asked about, then played
+        QVERIFY(!server.asked.contains("/etc/passwd"));
+        QCOMPARE(told.size(), 1);
+
+        // An address nobody serves: said, and the list goes on.
+        p.Stop();
+        p.playList().setEntries(QStringList{server.url("/nothing.ogg"), path(QStringLiteral("a.wav"))});
+        p.playList().select(0);
+        p.PlaySelected();
+        QCOMPARE(p.fetchingAddress(), server.url("/nothing.ogg"));
+        QTRY_COMPARE_WITH_TIMEOUT(p.currentFile(), path(QStringLiteral("a.wav")), waitMs);
+        QCOMPARE(p.playList().count(), 2);
+
+        // A radio says what it plays: the caption shows it.
+        p.Stop();
+        p.setAskAddress([&server] { return std::optional<QString>(server.url("/icy")); });
+        p.OpenAddress();
+        QTRY_COMPARE_WITH_TIMEOUT(p.mainWindow().caption(), QStringLiteral("Artiste - Chanson du moment"),
+                                  waitMs);
+        QCOMPARE(p.currentFile(), server.url("/icy"));
+        p.Stop();
     }
 
     void listWithoutTrayKeepsTheMainWindowReachable()
