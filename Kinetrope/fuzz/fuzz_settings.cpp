@@ -1,7 +1,8 @@
 // Feeds arbitrary settings to the player's read-back code. The first byte
 // chooses: modulo 4, 1 makes the other bytes the values of the keys the
 // player keeps, split on NUL (X, Y, VX, VY, reprise/active, reprise/liste
-// with its entries split on LF, reprise/entree, reprise/position), stored
+// with its entries split on LF, reprise/entree, reprise/position,
+// reprise/titres and reprise/durees split on LF), stored
 // as the player stores them; anything else makes them the settings file
 // itself (INI). Writing through the settings store costs ten times a
 // reading, hence its smaller share.
@@ -63,6 +64,9 @@ void checkRanges(const ReadBack &read)
     if (session.selected < 0 || (session.selected > 0 && session.selected >= session.entries.size()))
         __builtin_trap();
     if (!std::isfinite(session.position) || session.position < 0) __builtin_trap();
+    // A title and a length for each entry, never one on another's.
+    if (session.titles.size() != session.entries.size() || session.lengths.size() != session.entries.size())
+        __builtin_trap();
 }
 
 } // namespace
@@ -90,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         folder().write(file.toStdString(), std::string(bytes));
     } else {
         std::vector<QString> values;
-        for (std::string_view rest = bytes; !rest.empty() && values.size() < 8;) {
+        for (std::string_view rest = bytes; !rest.empty() && values.size() < 10;) {
             const std::size_t end = std::min(rest.find('\0'), rest.size());
             values.push_back(QString::fromUtf8(rest.substr(0, end)));
             rest.remove_prefix(std::min(end + 1, rest.size()));
         }
-        values.resize(8);
+        values.resize(10);
         QSettings settings(file, QSettings::IniFormat);
         settings.setValue(QStringLiteral("config/X"), values[0]);
         settings.setValue(QStringLiteral("config/Y"), values[1]);
@@ -105,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         settings.setValue(QStringLiteral("reprise/liste"), values[5].split(QLatin1Char('\n')));
         settings.setValue(QStringLiteral("reprise/entree"), values[6]);
         settings.setValue(QStringLiteral("reprise/position"), values[7]);
+        settings.setValue(QStringLiteral("reprise/titres"), values[8].split(QLatin1Char('\n')));
+        settings.setValue(QStringLiteral("reprise/durees"), values[9].split(QLatin1Char('\n')));
         settings.sync();
     }
     const ReadBack read = readBack(file);
@@ -125,16 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         settings.setValue(QStringLiteral("config2/VX"), number(read.places.videoWidth));
         settings.setValue(QStringLiteral("config2/VY"), number(read.places.videoHeight));
         settings.setValue(QStringLiteral("reprise/active"), read.resume);
-        settings.setValue(QStringLiteral("reprise/liste"), read.session.entries);
-        settings.setValue(QStringLiteral("reprise/entree"), read.session.selected);
-        settings.setValue(QStringLiteral("reprise/position"), read.session.position);
+        writeSavedSession(settings, read.session);
         settings.sync();
     }
     const ReadBack reread = readBack(again);
     if (reread.places.x != read.places.x || reread.places.y != read.places.y ||
         reread.places.videoWidth != read.places.videoWidth ||
         reread.places.videoHeight != read.places.videoHeight || reread.resume != read.resume ||
-        reread.session.entries != read.session.entries || reread.session.selected != read.session.selected ||
+        reread.session.entries != read.session.entries || reread.session.titles != read.session.titles ||
+        reread.session.lengths != read.session.lengths || reread.session.selected != read.session.selected ||
         reread.session.position != read.session.position)
         __builtin_trap();
     std::filesystem::remove(again.toStdString(), ignored);

@@ -63,10 +63,12 @@ SavedSession readSavedSession(const QSettings &settings)
 void writeSavedSession(QSettings &settings, const SavedSession &session)
 {
     settings.setValue(QStringLiteral("reprise/liste"), session.entries);
-    // Without any title the store stays as it was before titles were kept.
-    const bool titled = std::any_of(session.titles.cbegin(), session.titles.cend(),
-                                    [](const QString &title) { return !title.isEmpty(); });
-    if (titled && session.titles.size() == session.entries.size() &&
+    // Without any title or length the store stays as it was before they were kept.
+    const auto any = [](const QStringList &values) {
+        return std::any_of(values.cbegin(), values.cend(),
+                           [](const QString &value) { return !value.isEmpty(); });
+    };
+    if ((any(session.titles) || any(session.lengths)) && session.titles.size() == session.entries.size() &&
         session.lengths.size() == session.entries.size()) {
         settings.setValue(QStringLiteral("reprise/titres"), session.titles);
         settings.setValue(QStringLiteral("reprise/durees"), session.lengths);
