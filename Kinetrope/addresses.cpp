@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <iostream>
-#include <utility>
 
 namespace {
 
@@ -50,10 +49,9 @@ void Player::fetchSelected(const QString &address)
         m_fetcher = new ListFetcher(this);
         connect(m_fetcher, &ListFetcher::finished, this, &Player::addressFetched);
     }
-    // A list's first entry fetched in turn goes on with the lists before it;
-    // anything else starts afresh.
-    if (!std::exchange(m_continuingFetch, false)) m_fetchChain.clear();
+    // The lists this entry came through: lists naming each other are seen.
     m_fetchIndex = playList().selectedIndex();
+    m_fetchChain = playList().viaOf(m_fetchIndex);
     m_fetchAddress = address;
     report(QStringLiteral("Lecture de l'adresse «\u00A0%1\u00A0»…").arg(address));
     m_fetcher->fetch(address);
@@ -88,29 +86,28 @@ void Player::addressFetched(const kinetrope::FetchedAddress &result)
     m_fetchIndex = -1;
     switch (result.kind) {
     case kinetrope::FetchedAddress::Kind::Failed:
-        m_fetchChain.clear();
         skipEntry(q(result.error));
         return;
     case kinetrope::FetchedAddress::Kind::Stream:
         m_knownStreams.insert(address);
-        m_fetchChain.clear();
         PlaySelected();
         return;
     case kinetrope::FetchedAddress::Kind::List:
         break;
     }
     const kinetrope::PlayListRead read = kinetrope::readFetchedList(result.bytes, result.url, result.format);
-    for (const std::string &refusal : read.refusals)
+    // What the list may not name is said, and left out.
+    for (const std::string &refusal : read.refusals) {
         std::cerr << "kinetrope : " << refusal << '\n';
+        report(QStringLiteral("Entrée refusée : %1").arg(q(refusal)));
+    }
     if (read.streamList) {
         // A stream's own list (HLS): the engine plays it whole.
         m_knownStreams.insert(address);
-        m_fetchChain.clear();
         PlaySelected();
         return;
     }
     if (read.entries.empty()) {
-        m_fetchChain.clear();
         skipEntry(
             read.refusals.empty()
                 ? QStringLiteral("La liste «\u00A0%1\u00A0» ne contient aucune entrée lisible.").arg(address)
@@ -118,28 +115,28 @@ void Player::addressFetched(const kinetrope::FetchedAddress &result)
                       .arg(address, q(read.refusals.front())));
         return;
     }
-    // Lists naming lists: as deep as local ones, and never in a circle.
-    m_fetchChain << address << q(result.url);
-    if (m_fetchChain.size() > 2 * static_cast<qsizetype>(kinetrope::maxNestedListDepth)) {
-        m_fetchChain.clear();
+    // Lists naming lists: as deep as local ones, and never in a circle,
+    // whichever of their entries names the other.
+    // Two names a list: the address asked, and the one that answered.
+    QStringList via = m_fetchChain;
+    via << address << q(result.url);
+    if (via.size() / 2 > static_cast<qsizetype>(kinetrope::maxNestedListDepth)) {
         skipEntry(QStringLiteral("La liste «\u00A0%1\u00A0» nomme des listes trop imbriquées.").arg(address));
         return;
     }
     std::vector<kinetrope::PlayListEntry> entries;
     for (const kinetrope::PlayListEntry &entry : read.entries)
-        if (!m_fetchChain.contains(q(entry.location))) entries.push_back(entry);
+        if (!via.contains(q(entry.location))) entries.push_back(entry);
     if (entries.empty()) {
-        m_fetchChain.clear();
-        skipEntry(QStringLiteral("La liste «\u00A0%1\u00A0» ne nomme qu'elle-même.").arg(address));
+        skipEntry(
+            QStringLiteral("La liste «\u00A0%1\u00A0» ne nomme que des listes déjà lues.").arg(address));
         return;
     }
-    list.replaceEntry(index, entries);
+    list.replaceEntry(index, entries, via);
     list.select(index);
     emit controlsChanged();
     // The first entry of the list plays; a list again is fetched in turn.
-    m_continuingFetch = true;
     PlaySelected();
-    m_continuingFetch = false;
 }
 
 void Player::OpenAddress()
@@ -153,7 +150,7 @@ void Player::OpenAddress()
             QStringLiteral(
                 "«\u00A0%1\u00A0» n'est pas une adresse que le lecteur sait lire. Donnez l'adresse "
                 "d'un flux ou d'une liste, commençant par http://, https://, rtsp://, rtmp://, "
-                "mms://, udp://, rtp:// ou srt://.")
+                "rtmps://, mms://, mmsh://, udp://, rtp:// ou srt://.")
                 .arg(address);
         if (m_tellUser)
             m_tellUser(text);

@@ -38,7 +38,7 @@ void printUsage(QTextStream &out)
            "sortir), N suivant, P précédent.\n"
            "\n"
            "  --lire-liste LISTE  affiche les entrées que la liste LISTE ferait lire, sans\n"
-           "                      rien ouvrir (voir kinetrope --lire-liste --help)\n"
+           "                      ouvrir de fenêtre (voir kinetrope --lire-liste --help)\n"
            "  --help              affiche cette aide\n"
            "  --version           affiche la version\n";
 }

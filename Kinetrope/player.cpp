@@ -281,9 +281,25 @@ void Player::takeCommandLine(const QString &commandLine, const QString &currentF
     // Folders give their playable files, lists their entries; every entry
     // is checked when played.
     std::vector<kinetrope::PlayListEntry> entries;
-    for (const kinetrope::CommandLinePath &path : paths)
+    for (const kinetrope::CommandLinePath &path : paths) {
+        // A list that cannot be read, or holds nothing to play, is said.
+        if (path.isPlayList && !kinetrope::isNetworkStream(path.path)) {
+            const kinetrope::PlayListRead read = kinetrope::LireListe(path.path);
+            if (!read.opened) {
+                report(QString::fromStdString(read.error));
+                continue;
+            }
+            if (!kinetrope::hasPlayableEntry(read.entries)) {
+                report(QStringLiteral("La liste «\u00A0%1\u00A0» ne contient aucune entrée lisible.")
+                           .arg(QFileInfo(QString::fromStdString(path.path)).fileName()));
+                continue;
+            }
+            entries.insert(entries.end(), read.entries.begin(), read.entries.end());
+            continue;
+        }
         for (kinetrope::PlayListEntry &entry : kinetrope::entriesFor(path.path))
             entries.push_back(std::move(entry));
+    }
     appendAndPlay(entries, true);
 }
 
@@ -440,6 +456,7 @@ void Player::PlaySelected(bool takeFocus)
     m_playedTarget = QString::fromStdString(verdict.target);
     mp.setTitleHint(list.selectedTitle());
     mp.setFileName(m_playedTarget);
+    showCaption(); // the file before this one no longer has a say
     mp.Play();
     emit controlsChanged();
 }
@@ -547,11 +564,13 @@ void Player::showCaption()
     if (m_currentFile.isEmpty()) return;
     QString title;
     if (m_playList && m_playList->selectedText() == m_currentFile) title = m_playList->selectedTitle();
-    // A stream's own title (a radio says what it plays) wins; a file's title
-    // tag keeps the caption as it always was, its path.
-    if (m_movie && kinetrope::isNetworkStream(m_currentFile.toStdString())) {
+    if (m_movie) {
+        // A radio says what it plays; a file's own title tag keeps the
+        // caption as it always was, its path.
         const MpvEngine &engine = m_movie->player().engine();
-        if (engine.hasOpenFile() && engine.hasOwnTitle()) title = engine.title();
+        if (engine.hasOpenFile() && engine.hasOwnTitle())
+            title = kinetrope::isNetworkStream(m_currentFile.toStdString()) ? engine.title() : QString();
+        m_movie->setWindowTitle(title.isEmpty() ? m_currentFile : title);
     }
     mainWindow().setTitledCaption(title, m_currentFile);
 }

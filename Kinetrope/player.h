@@ -200,7 +200,6 @@ class Player : public QObject {
     int m_fetchIndex = -1;
     QString m_fetchAddress;
     QStringList m_fetchChain;
-    bool m_continuingFetch = false;
     QSet<QString> m_knownStreams;
     std::function<std::optional<QString>()> m_askAddress;
     std::function<void(const QString &)> m_tellUser;

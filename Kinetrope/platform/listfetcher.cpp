@@ -381,7 +381,9 @@ void ListFetcher::dropReply()
     QMetaObject::invokeMethod(
         reply,
         [reply] {
-            reply->abort();
+            // One already finished has nothing left to stop (and Qt says
+            // so on standard error when asked).
+            if (reply->isRunning()) reply->abort();
             reply->deleteLater();
         },
         Qt::QueuedConnection);

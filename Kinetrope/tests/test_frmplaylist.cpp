@@ -455,6 +455,10 @@ class PlayListWindowTests : public QObject {
         QTest::newRow("names only a missing list")
             << "renvoi.m3u" << true << QByteArray("ailleurs.m3u\r\n") << QStringList() << QStringList()
             << nothingReadable.arg("renvoi.m3u");
+        // Made on Windows: its drive paths cannot be played here.
+        QTest::newRow("only Windows paths")
+            << "windows.m3u" << true << QByteArray("C:\\Musique\\a.mp3\r\nD:\\b.mp3\r\n") << QStringList()
+            << QStringList() << nothingReadable.arg("windows.m3u");
         QTest::newRow("not a list") << "notes.txt" << true << QByteArray("/musique/a.mp3\r\n")
                                     << QStringList() << QStringList() << nothingReadable.arg("notes.txt");
     }

@@ -495,6 +495,24 @@ class PlayerTests : public QObject {
         QCOMPARE(p.playList().selectedIndex(), 1);
         QCOMPARE(p.currentFile(), path(QStringLiteral("a.wav")));
         QCOMPARE(p.listFile(), QString());
+
+        // A list that cannot be read, or holds nothing to play, is said; the list stays.
+        QFile windows(path(QStringLiteral("windows.m3u")));
+        QVERIFY(windows.open(QIODevice::WriteOnly));
+        windows.write("C:\\Musique\\a.mp3\r\n");
+        windows.close();
+        const struct {
+            const char *list;
+            const char *said;
+        } unusable[] = {
+            {"absente.m3u", "Impossible d'ouvrir la liste «"},
+            {"windows.m3u", "La liste «\u00A0windows.m3u\u00A0» ne contient aucune entrée lisible."}};
+        for (const auto &u : unusable) {
+            p.handleHandOver(QString::fromUtf8(u.list), m_dir.path());
+            QCOMPARE(p.playList().count(), 3);
+            QVERIFY2(p.mainWindow().caption().startsWith(QString::fromUtf8(u.said)),
+                     qPrintable(p.mainWindow().caption()));
+        }
     }
 
     void addressesPlayAndTheirListsTakeTheirPlace()
@@ -555,6 +573,24 @@ class PlayerTests : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(p.currentFile(), path(QStringLiteral("a.wav")), waitMs);
         QCOMPARE(p.playList().count(), 2);
 
+        // Lists naming each other further down are each read once, then left.
+        server.forget();
+        server.answer("/a.m3u",
+                      {"200 OK", "Content-Type: audio/x-mpegurl\r\n",
+                       server.url("/dead1.mp3").toUtf8() + "\n" + server.url("/b.m3u").toUtf8() + "\n"});
+        server.answer("/b.m3u",
+                      {"200 OK", "Content-Type: audio/x-mpegurl\r\n",
+                       server.url("/dead2.mp3").toUtf8() + "\n" + server.url("/a.m3u").toUtf8() + "\n"});
+        p.Stop();
+        p.playList().setEntries(QStringList{server.url("/a.m3u")});
+        p.playList().select(0);
+        p.PlaySelected();
+        QTRY_VERIFY_WITH_TIMEOUT(server.asked.contains("/dead2.mp3") && p.fetchingAddress().isEmpty(),
+                                 waitMs);
+        QTest::qWait(300);
+        QCOMPARE(server.asked, (QByteArrayList{"/a.m3u", "/dead1.mp3", "/b.m3u", "/dead2.mp3"}));
+        QCOMPARE(p.playList().entries(), (QStringList{server.url("/dead1.mp3"), server.url("/dead2.mp3")}));
+
         // A radio says what it plays: the caption shows it.
         p.Stop();
         p.setAskAddress([&server] { return std::optional<QString>(server.url("/icy")); });
@@ -562,6 +598,50 @@ class PlayerTests : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(p.mainWindow().caption(), QStringLiteral("Artiste - Chanson du moment"),
                                   waitMs);
         QCOMPARE(p.currentFile(), server.url("/icy"));
+        p.Stop();
+    }
+
+    void aFilesOwnTitleWinsOverTheListsTitle()
+    {
+        // A sound whose file names its title (a WAV's INFO/INAM chunk).
+        QFile plain(path(QStringLiteral("a.wav")));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QByteArray wav = plain.readAll();
+        const QByteArray name("Titre du fichier", 17); // with its final NUL, even
+        QByteArray info = "INFO" + QByteArray("INAM") + QByteArray(4, '\0') + name;
+        info.replace(8, 4, QByteArray::fromRawData("\x11\0\0\0", 4));
+        info += '\0';
+        const QByteArray list = "LIST" + QByteArray(4, '\0') + info;
+        QByteArray chunk = list;
+        const quint32 infoSize = static_cast<quint32>(info.size());
+        chunk.replace(4, 4, QByteArray(reinterpret_cast<const char *>(&infoSize), 4));
+        wav += chunk;
+        const quint32 riff = static_cast<quint32>(wav.size() - 8);
+        wav.replace(4, 4, QByteArray(reinterpret_cast<const char *>(&riff), 4));
+        QFile tagged(path(QStringLiteral("tagged.wav")));
+        QVERIFY(tagged.open(QIODevice::WriteOnly));
+        tagged.write(wav);
+        tagged.close();
+
+        auto run = makeRun(Options{});
+        Player &p = *run->player;
+        p.start(QString(), m_dir.path());
+        p.playList().setEntries(std::vector<kinetrope::PlayListEntry>{
+            {path(QStringLiteral("tagged.wav")).toStdString(), "Titre de la liste", ""},
+            {path(QStringLiteral("b.wav")).toStdString(), "Titre de B", ""}});
+        p.playList().select(0);
+        p.PlaySelected();
+        Mp &mp = p.loadedMovie()->player();
+        QTRY_COMPARE_WITH_TIMEOUT(mp.engine().title(), QStringLiteral("Titre du fichier"), waitMs);
+        // The file's own title: the caption is its path, as always.
+        QCOMPARE(p.mainWindow().caption(), path(QStringLiteral("tagged.wav")));
+        QCOMPARE(p.loadedMovie()->windowTitle(), path(QStringLiteral("tagged.wav")));
+        // A file without one: the list's title.
+        p.playList().select(1);
+        p.PlaySelected();
+        QCOMPARE(p.mainWindow().caption(), QStringLiteral("Titre de B"));
+        QCOMPARE(p.loadedMovie()->windowTitle(), QStringLiteral("Titre de B"));
+        QTRY_COMPARE_WITH_TIMEOUT(mp.FileName(), path(QStringLiteral("b.wav")), waitMs);
         p.Stop();
     }
 

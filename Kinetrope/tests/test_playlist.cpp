@@ -227,6 +227,13 @@ TEST(PlayListReading, TitlesAndLengths)
         const PlayListRead read = readPlayListBytes(c.bytes, listFolder / c.list);
         EXPECT_EQ(read.entries, c.entries) << c.name;
     }
+
+    // A title of megabytes is cut at a whole character within maxTitleBytes.
+    const std::string huge = "#EXTINF:-1," + std::string(maxTitleBytes - 1, 'a') + "é" +
+                             std::string(1 << 20, 'b') + "\n/m/a.mp3\n";
+    const PlayListRead read = readPlayListBytes(huge, listFolder / "liste.m3u");
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].title, std::string(maxTitleBytes - 1, 'a'));
 }
 
 TEST(PlayListReading, EntriesResolved)
@@ -961,7 +968,7 @@ FetchedAddress stream(std::string url)
 
 std::string notAStream(const std::string &entry)
 {
-    return "l'entrée « " + entry + " » d'une liste prise sur le réseau n'est pas un flux du réseau";
+    return "l'entrée « " + entry + " » d'une liste téléchargée n'est pas un flux du réseau";
 }
 
 } // namespace
@@ -1456,6 +1463,25 @@ TEST(ReadListCommand, ListAddressesFetchedAndExpanded)
         EXPECT_EQ(linesOf(out.str()), c.printed);
         EXPECT_EQ(commandMessages(err.str()), c.messages);
         EXPECT_EQ(server.asked, c.asked) << "each list asked once, none deeper than three below";
+    }
+    // The same radio named thousands of times is asked once; hundreds of dead
+    // addresses, no more than maxFetchedAddresses of them.
+    {
+        std::string many;
+        for (int i = 0; i < 5000; ++i)
+            many += "http://radio.example/flux.pls\n";
+        for (int i = 0; i < 40; ++i)
+            many += "http://morte.example/" + std::to_string(i) + ".m3u\n";
+        folder.write("beaucoup.m3u", many);
+        server.asked.clear();
+        std::ostringstream out, err;
+        EXPECT_EQ(RunReadListCommand({"beaucoup.m3u"}, out, err, folder.path().string(), server.fetcher()),
+                  0);
+        EXPECT_EQ(server.asked.size(), maxFetchedAddresses);
+        EXPECT_EQ(std::count(server.asked.begin(), server.asked.end(), "http://radio.example/flux.pls"), 1);
+        EXPECT_EQ(linesOf(out.str()).size(), 5000u);
+        EXPECT_NE(err.str().find("plus de 16 adresses de listes : les suivantes ne sont pas lues"),
+                  std::string::npos);
     }
     // Without a fetcher, an address is not read, and none is asked.
     std::ostringstream out, err;

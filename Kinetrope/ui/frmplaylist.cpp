@@ -391,6 +391,21 @@ void FrmPlayList::replaceEntry(int index, const std::vector<kinetrope::PlayListE
     SetUpDn();
 }
 
+void FrmPlayList::replaceEntry(int index, const std::vector<kinetrope::PlayListEntry> &entries,
+                               const QStringList &via)
+{
+    if (index < 0 || index >= m_list->count()) return;
+    replaceEntry(index, entries);
+    for (int row = index; row < index + static_cast<int>(entries.size()) && row < m_list->count(); ++row)
+        m_list->item(row)->setData(ViaRole, via);
+}
+
+QStringList FrmPlayList::viaOf(int index) const
+{
+    const QListWidgetItem *item = m_list->item(index);
+    return item ? item->data(ViaRole).toStringList() : QStringList();
+}
+
 void FrmPlayList::insertEntries(int row, const std::vector<kinetrope::PlayListEntry> &entries)
 {
     for (const kinetrope::PlayListEntry &entry : entries)
@@ -485,7 +500,7 @@ bool FrmPlayList::LireListe(const QString &path)
     for (const std::string &refusal : read.refusals)
         report(QStringLiteral("Entrée refusée\u00A0: %1").arg(QString::fromStdString(refusal)));
     const QString name = QFileInfo(path).fileName();
-    if (read.entries.empty()) {
+    if (!kinetrope::hasPlayableEntry(read.entries)) {
         // Nothing to play: the list the user had is worth more than none.
         report(QStringLiteral("La liste «\u00A0%1\u00A0» ne contient aucune entrée lisible.").arg(name));
         return false;

@@ -52,6 +52,10 @@ class FrmPlayList : public QWidget {
     static constexpr int LocationRole = Qt::UserRole;
     static constexpr int TitleRole = Qt::UserRole + 1;
     static constexpr int LengthRole = Qt::UserRole + 2;
+    // The list addresses an entry was fetched through, outermost first (an
+    // entry of a list fetched from the network): lists naming each other
+    // are seen, however far down the list they are.
+    static constexpr int ViaRole = Qt::UserRole + 3;
 
     QListWidget *LstPlay() const { return m_list; }
     // The entries' locations, in order (what plays, never the titles shown).
@@ -71,6 +75,10 @@ class FrmPlayList : public QWidget {
     // in order; an index out of range changes nothing. The selection is
     // the caller's to set again.
     void replaceEntry(int index, const std::vector<kinetrope::PlayListEntry> &entries);
+    // The same, each new entry remembering the list addresses it came through.
+    void replaceEntry(int index, const std::vector<kinetrope::PlayListEntry> &entries,
+                      const QStringList &via);
+    QStringList viaOf(int index) const;
     // Replaces the whole list (no selection afterwards).
     void setEntries(const std::vector<kinetrope::PlayListEntry> &entries);
     // Replaces the whole list with locations without titles.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -130,6 +131,11 @@ struct Expansion {
     bool truncated = false;
     const FetchAddress *fetch = nullptr; // list addresses are fetched only with one
     std::vector<std::string> refusals;
+    // Each address is asked once in a reading, and at most maxFetchedAddresses
+    // of them: a list naming the same radio ten times, or hundreds of dead
+    // addresses, is read in a bounded time.
+    std::map<std::string, FetchedAddress> answers;
+    bool fetchesSpent = false;
 };
 
 bool isBeingRead(const Expansion &x, std::string_view identity)
@@ -220,8 +226,19 @@ bool expandAddress(Expansion &x, const PlayListEntry &entry)
     if (x.reading.size() > maxNestedListDepth || isBeingRead(x, entry.location)) return true;
     // Each address asked costs, whether it answers or not: a list naming
     // thousands of addresses is still read within bounds.
-    if (!charge(x, minimumReadCost)) return true;
-    const FetchedAddress fetched = (*x.fetch)(entry.location);
+    auto known = x.answers.find(entry.location);
+    if (known == x.answers.end()) {
+        if (!charge(x, minimumReadCost)) return true;
+        if (x.answers.size() >= maxFetchedAddresses) {
+            if (!std::exchange(x.fetchesSpent, true))
+                x.refusals.push_back("plus de " + std::to_string(maxFetchedAddresses) +
+                                     " adresses de listes : les suivantes ne sont pas lues");
+            x.truncated = true;
+            return true;
+        }
+        known = x.answers.emplace(entry.location, (*x.fetch)(entry.location)).first;
+    }
+    const FetchedAddress &fetched = known->second;
     if (fetched.kind == FetchedAddress::Kind::Failed) {
         x.refusals.push_back(fetched.error);
         return true;
@@ -344,6 +361,12 @@ void expandFrom(PlayListRead &read, std::vector<std::string> identity, const Fet
 }
 
 } // namespace
+
+bool hasPlayableEntry(const std::vector<PlayListEntry> &entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const PlayListEntry &entry) { return checkPlayEntry(entry.location).accepted; });
+}
 
 void expandNestedEntries(PlayListRead &read, const fs::path &listPath, const FetchAddress &fetch)
 {

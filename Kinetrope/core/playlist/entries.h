@@ -58,9 +58,17 @@ struct PlayEntryVerdict {
 // place.
 PlayEntryVerdict checkPlayEntry(std::string_view entry);
 
+// Whether any of these entries may be played (checkPlayEntry): a list of
+// Windows paths alone, or of refused schemes, holds nothing usable.
+bool hasPlayableEntry(const std::vector<PlayListEntry> &entries);
+
 // How deep lists named inside a list are opened: a list named by the list
 // opened is at depth 1.
 inline constexpr std::size_t maxNestedListDepth = 3;
+
+// How many list addresses one reading asks at most (each once): a reading
+// of lists naming addresses stays within a bounded time.
+inline constexpr std::size_t maxFetchedAddresses = 16;
 
 // Puts in place of each entry of `read` that is a local folder its playable
 // files (playableFilesIn), and in place of each entry that is a local list

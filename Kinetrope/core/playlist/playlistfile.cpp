@@ -191,10 +191,18 @@ struct RawEntry {
 using EntrySink = std::function<bool(RawEntry &&)>;
 
 // A title as the list window and the command line show it: tabs and other
-// control characters (a line break, in a PLS made by hand) become blanks.
+// control characters (a line break, in a PLS made by hand) become blanks,
+// and a title longer than any line of the window is cut (at a whole
+// character) rather than held whole in the list and the session.
 std::string titleText(std::string_view text)
 {
     std::string title(trimmed(text));
+    if (title.size() > maxTitleBytes) {
+        std::size_t cut = maxTitleBytes;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+            --cut;
+        title.resize(cut);
+    }
     std::replace_if(title.begin(), title.end(), isControlChar, ' ');
     const std::size_t first = title.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -429,7 +437,7 @@ Resolved resolveFetchedEntry(std::string_view entry, std::string_view url)
 {
     if (entry.empty() || hasControlChar(entry)) return {};
     const std::string refusal =
-        "l'entrée « " + std::string(entry) + " » d'une liste prise sur le réseau n'est pas un flux du réseau";
+        "l'entrée « " + std::string(entry) + " » d'une liste téléchargée n'est pas un flux du réseau";
     if (isNetworkStream(entry)) return {std::string(entry), {}};
     const std::size_t name = schemeNameLength(entry);
     const bool hasScheme = name != 0 && name < entry.size() && entry[name] == ':';

@@ -27,6 +27,10 @@ inline constexpr std::size_t maxPlayListEntries = 32766;
 // memory however damaged the file.
 inline constexpr std::size_t maxPlayListBytes = 16u * 1024 * 1024;
 
+// A title (#EXTINF, TitleN) keeps at most this many bytes, cut at a whole
+// character: far more than any line of the list window shows.
+inline constexpr std::size_t maxTitleBytes = 1024;
+
 enum class PlayListFormat { None, M3u, Pls };
 
 // The reader for a name, by its ending in any letter case: ".m3u" and

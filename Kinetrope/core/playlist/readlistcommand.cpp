@@ -70,17 +70,20 @@ std::string ReadListCommandHelp()
            "\n"
            "Affiche, dans l'ordre, les entrées que Kinetrope lirait en ouvrant LISTE, une par\n"
            "ligne : le titre que la liste leur donne (vide sans titre), une tabulation, puis\n"
-           "le chemin ou l'adresse donné au moteur de lecture (UTF-8, fins de ligne LF).\n"
+           "le chemin ou l'adresse confiés au moteur de lecture (UTF-8, fins de ligne LF).\n"
            "LISTE est un fichier .m3u, .m3u8 ou .pls (par rapport au dossier courant) ou\n"
            "l'adresse http ou https d'une liste. Les listes et dossiers qu'elle nomme sont\n"
-           "ouverts à leur place, comme dans la fenêtre, les listes nommées par une adresse\n"
-           "aussi. Une entrée refusée n'est pas affichée : la raison va sur la sortie d'erreur.\n"
+           "ouverts à leur place, et les listes nommées par une adresse téléchargées (le\n"
+           "lecteur ne le fait qu'au moment de les lire ; chaque adresse est demandée une fois,\n"
+           "et 16 au plus). Une adresse qui n'est pas une liste par sa fin est affichée\n"
+           "telle quelle : le lecteur ne questionne son serveur qu'en la lisant. Une entrée\n"
+           "refusée n'est pas affichée : la raison va sur la sortie d'erreur.\n"
            "Aucune fenêtre n'est ouverte, rien n'est confié au lecteur déjà ouvert et rien\n"
            "n'est écrit.\n"
            "\n"
            "Code de sortie : 0 si au moins une entrée est affichée, 1 si la liste ne peut pas\n"
-           "être lue ou qu'il n'en reste aucune entrée (le message dit pourquoi), 2 pour une\n"
-           "option inconnue ou une liste manquante.\n";
+           "être lue ou qu'il n'y reste aucune entrée (le message dit pourquoi), 2 pour une\n"
+           "option inconnue, une liste manquante ou deux listes.\n";
 }
 
 int RunReadListCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
