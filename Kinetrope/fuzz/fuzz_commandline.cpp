@@ -65,14 +65,34 @@ bool hasScheme(std::string_view path)
 // may hold any character a folder's name can.
 void checkPath(const CommandLinePath &path, std::string_view folder)
 {
-    while (folder.ends_with('/'))
-        folder.remove_suffix(1);
-    std::string_view own = path.path;
-    if (own.starts_with(folder) && own.size() > folder.size() && own[folder.size()] == '/')
-        own.remove_prefix(folder.size() + 1);
-    if (path.path.empty() || hasControlChar(own)) __builtin_trap();
+    // A control character may only come from the folder: the name given
+    // with one is refused. (The folder's "." and ".." are tidied away with
+    // the path's, so it is not always a prefix of it.)
+    for (const char c : path.path)
+        if (hasControlChar(std::string_view(&c, 1)) && folder.find(c) == std::string_view::npos)
+            __builtin_trap();
+    if (path.path.empty()) __builtin_trap();
     if (!path.path.starts_with('/') && !hasScheme(path.path)) __builtin_trap();
     if (path.isPlayList != (playListFormat(path.path) != PlayListFormat::None)) __builtin_trap();
+}
+
+// A ".." among the parts of a name ("/" or "\\" between them, blanks and
+// quotes around them).
+bool climbsUp(std::string_view name)
+{
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        std::string_view part = name.substr(start, end - start);
+        // The command line's blanks, line ends and quotes around a name do not count.
+        while (!part.empty() && std::string_view(" \t\r\n\"").find(part.front()) != std::string_view::npos)
+            part.remove_prefix(1);
+        while (!part.empty() && std::string_view(" \t\r\n\"").find(part.back()) != std::string_view::npos)
+            part.remove_suffix(1);
+        if (part == "..") return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -120,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const bool relative = !argument.starts_with('/') && !argument.starts_with('"') &&
                               !argument.starts_with(' ') && !argument.starts_with('\t') &&
                               !hasScheme(argument) && !argument.starts_with('\\');
-        if (relative && !one->path.starts_with(folder() + "/")) __builtin_trap();
+        // ".." climbs out of the folder, as the path tidied says.
+        if (relative && !climbsUp(argument) && !one->path.starts_with(folder() + "/")) __builtin_trap();
     }
     if (const auto whole = ParseCommandLine(bytes, folder())) checkPath(*whole, folder());
 
