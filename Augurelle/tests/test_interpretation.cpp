@@ -215,12 +215,18 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
         {ContentTable::Tarot, tarot},
     };
     const std::map<ContentTable, std::size_t> counts = {
-        {ContentTable::SignPortraits, 12}, {ContentTable::BodyGeneralInSigns, 8},
-        {ContentTable::BodyInSign, 108},   {ContentTable::BodyGeneralInHouses, 10},
-        {ContentTable::BodyInHouse, 120},  {ContentTable::PairTexts, 132},
-        {ContentTable::Guide, 33},         {ContentTable::Symbolism, 23},
-        {ContentTable::Evolution, 55},     {ContentTable::Heredity, 31},
-        {ContentTable::Personality, personality.size()}, {ContentTable::Destiny, 25},
+        {ContentTable::SignPortraits, 12},
+        {ContentTable::BodyGeneralInSigns, 8},
+        {ContentTable::BodyInSign, 108},
+        {ContentTable::BodyGeneralInHouses, 10},
+        {ContentTable::BodyInHouse, 120},
+        {ContentTable::PairTexts, 132},
+        {ContentTable::Guide, 33},
+        {ContentTable::Symbolism, 23},
+        {ContentTable::Evolution, 55},
+        {ContentTable::Heredity, 31},
+        {ContentTable::Personality, personality.size()},
+        {ContentTable::Destiny, 25},
         {ContentTable::Tarot, tarot.size()},
     };
     std::map<std::string, std::string> seen; // passage -> where
@@ -242,6 +248,72 @@ TEST(ContentTables, EveryKeyInOrderAndNothingElse)
             const auto [at, fresh] = seen.emplace(entry.text, where);
             EXPECT_TRUE(fresh) << where << " repeats " << at->second;
         }
+    }
+}
+
+// The prose is set as French is printed: a narrow no-break space before
+// ; ! ?, a no-break space before : and inside « », never two blanks in a
+// row, never two colons in a sentence. The fixed forms the windows rely on
+// keep their own spacing: the portraits' section words ("SYMBOLIQUE:"), the
+// case studies' line and the blanks that open a line.
+TEST(ContentTables, ProseFollowsFrenchTypography)
+{
+    const std::string narrow = "\u202f", noBreak = "\u00a0", caseStudies = "   Cas d'études   :   ";
+    const auto endsWith = [](const std::string &text, const std::string &end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const ContentTable table : kContentTables) {
+        const std::string name(ContentTableName(table));
+        for (const TextEntry &entry : TextTable::Parse(EmbeddedTable(name)).entries()) {
+            for (std::string line : SplitCrLf(entry.text)) {
+                const std::string where = name + " " + entry.key + ": « " + line + " »";
+                if (startsWith(line, caseStudies)) line.erase(0, caseStudies.size());
+                line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
+                                                                               : line.find_first_not_of(' '));
+                for (const char *heading : {"SYMBOLIQUE:", "PSYCHOLOGIE:", "DIALECTIQUE:", "DESTINEE:"})
+                    if (startsWith(line, heading)) line.erase(0, std::string(heading).size());
+                EXPECT_EQ(line.find("  "), std::string::npos) << where << ": two blanks";
+                int colons = 0;
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    const std::string before = line.substr(0, i);
+                    const char c = line[i];
+                    if (c == ';' || c == '!' || c == '?')
+                        EXPECT_TRUE(endsWith(before, narrow) || endsWith(before, "!") ||
+                                    endsWith(before, "?"))
+                            << where << ": « " << c << " » wants a narrow no-break space before it";
+                    if (c == ':') {
+                        EXPECT_TRUE(endsWith(before, noBreak)) << where << ": « : » wants a no-break space";
+                        EXPECT_LT(++colons, 2) << where << ": two colons in one sentence";
+                    }
+                    if (c == '.' || c == '!' || c == '?') colons = 0;
+                }
+                for (auto at = line.find("«"); at != std::string::npos; at = line.find("«", at + 1))
+                    EXPECT_EQ(line.compare(at + 2, noBreak.size(), noBreak), 0) << where << ": after «";
+                for (auto at = line.find("»"); at != std::string::npos; at = line.find("»", at + 1))
+                    EXPECT_TRUE(endsWith(line.substr(0, at), noBreak)) << where << ": before »";
+            }
+        }
+    }
+}
+
+// No card is ever laid reversed, and the cards speak to the reader in one
+// voice: "vous", never "le consultant".
+TEST(ContentTables, TarotSpeaksToTheReaderOfCardsLaidUpright)
+{
+    const std::vector<std::string> reversal = {"l'endroit", "l'envers", "renvers", "Renvers", "Droite, "};
+    for (const TextEntry &entry : Content(ContentTable::Tarot).entries()) {
+        for (const std::string &word : reversal)
+            EXPECT_EQ(entry.text.find(word), std::string::npos)
+                << "Tarot " << entry.key << ": « " << word << " »";
+        if (entry.key.find("description") != std::string::npos) continue;
+        for (const char *third : {"consultant", "Consultant"})
+            EXPECT_EQ(entry.text.find(third), std::string::npos) << "Tarot " << entry.key;
+        EXPECT_TRUE(
+            entry.text.find("vous") != std::string::npos || entry.text.find("vôtre") != std::string::npos ||
+            entry.text.find("Vous") != std::string::npos || entry.text.find("votre") != std::string::npos ||
+            entry.text.find("Votre") != std::string::npos || entry.text.find("vos ") != std::string::npos ||
+            entry.text.find("Vos ") != std::string::npos)
+            << "Tarot " << entry.key << " does not speak to the reader";
     }
 }
 
@@ -289,7 +361,7 @@ TEST(ContentTables, PassagesHaveTheirDesignedShapes)
     for (int n = 1; n <= 12; ++n) {
         const std::vector<std::string> example = SplitCrLf(guide["Exemple " + std::to_string(n)]);
         ASSERT_EQ(example.size(), 4u) << "Exemple " << n;
-        EXPECT_TRUE(startsWith(example[1], "Dominantes : ")) << example[1];
+        EXPECT_TRUE(startsWith(example[1], "Dominantes\u00a0: ")) << example[1];
         EXPECT_TRUE(startsWith(example[2], "Né le ") || startsWith(example[2], "Née le ")) << example[2];
         for (const std::string &line : example)
             EXPECT_FALSE(line.empty()) << "Exemple " << n;
@@ -321,7 +393,7 @@ TEST(ContentTables, PassagesHaveTheirDesignedShapes)
                              "NEPTUNE", "PLUTON"}) {
         std::vector<std::size_t> order;
         for (const std::string &line : SplitCrLf(symbolism[body])) {
-            const auto colon = line.find(" : ");
+            const auto colon = line.find("\u00a0: ");
             ASSERT_NE(colon, std::string::npos) << body << ": " << line;
             const auto label = std::find(labels.begin(), labels.end(), line.substr(0, colon));
             ASSERT_NE(label, labels.end()) << body << ": unknown label in " << line;
@@ -350,7 +422,7 @@ TEST(ContentTables, PassagesHaveTheirDesignedShapes)
                                                   "le monde de l'épreuve"};
     for (std::size_t h = 0; h < 12; ++h) {
         const std::string line = symbolism[std::string("Maison ") + kHouseNumerals[h]];
-        EXPECT_TRUE(startsWith(line, std::string("Maison ") + kHouseNumerals[h] + " : " + domains[h]))
+        EXPECT_TRUE(startsWith(line, std::string("Maison ") + kHouseNumerals[h] + "\u00a0: " + domains[h]))
             << line;
         EXPECT_EQ(SplitCrLf(line).size(), 1u) << line;
     }
