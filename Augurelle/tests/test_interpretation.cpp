@@ -264,7 +264,8 @@ TEST(ContentTables, ProseFollowsFrenchTypography)
     };
     for (const ContentTable table : kContentTables) {
         const std::string name(ContentTableName(table));
-        for (const TextEntry &entry : TextTable::Parse(EmbeddedTable(name)).entries()) {
+        const TextTable parsed = TextTable::Parse(EmbeddedTable(name));
+        for (const TextEntry &entry : parsed.entries()) {
             for (std::string line : SplitCrLf(entry.text)) {
                 const std::string where = name + " " + entry.key + ": « " + line + " »";
                 if (startsWith(line, caseStudies)) line.erase(0, caseStudies.size());
@@ -272,15 +273,18 @@ TEST(ContentTables, ProseFollowsFrenchTypography)
                                                                                : line.find_first_not_of(' '));
                 for (const char *heading : {"SYMBOLIQUE:", "PSYCHOLOGIE:", "DIALECTIQUE:", "DESTINEE:"})
                     if (startsWith(line, heading)) line.erase(0, std::string(heading).size());
-                EXPECT_EQ(line.find("  "), std::string::npos) << where << ": two blanks";
+                for (const std::string &first : {std::string(" "), noBreak, narrow})
+                    for (const std::string &second : {std::string(" "), noBreak, narrow})
+                        EXPECT_EQ(line.find(first + second), std::string::npos) << where << ": two blanks";
                 int colons = 0;
                 for (std::size_t i = 0; i < line.size(); ++i) {
                     const std::string before = line.substr(0, i);
                     const char c = line[i];
-                    if (c == ';' || c == '!' || c == '?')
+                    if (c == ';' || c == '!' || c == '?') {
                         EXPECT_TRUE(endsWith(before, narrow) || endsWith(before, "!") ||
                                     endsWith(before, "?"))
                             << where << ": « " << c << " » wants a narrow no-break space before it";
+                    }
                     if (c == ':') {
                         EXPECT_TRUE(endsWith(before, noBreak)) << where << ": « : » wants a no-break space";
                         EXPECT_LT(++colons, 2) << where << ": two colons in one sentence";

@@ -381,10 +381,12 @@ TEST(PersonCommands, LocalHourAndAtlasPlaceAreTheUniversalOnesTyped)
          "il manque --latitude (ou --lieu-atlas, ou --personne)"},
         {"--nom X --latitude 1 --longitude 1 --date 01/01/2000", 2, "il manque --heure (ou --heure-locale"},
         // A day skipped, and the ends of the calendar.
-        {"--nom X --latitude -13,5 --longitude 171,45 --fuseau Pacific/Apia --date 30/12/2011 --heure-locale 12", 1,
-         "les horloges sont passées de 00,00 le 30/12/2011 à 00,00 le 31/12/2011"},
-        {"--nom X --latitude 1 --longitude 1 --fuseau America/New_York --date 31/12/9999 --heure-locale 23,59", 1,
-         "tombe hors du calendrier en temps universel"},
+        {"--nom X --latitude -13,5 --longitude 171,45 --fuseau Pacific/Apia --date 30/12/2011 --heure-locale "
+         "12",
+         1, "les horloges sont passées de 00,00 le 30/12/2011 à 00,00 le 31/12/2011"},
+        {"--nom X --latitude 1 --longitude 1 --fuseau America/New_York --date 31/12/9999 --heure-locale "
+         "23,59",
+         1, "tombe hors du calendrier en temps universel"},
         {paris + "--date 01/01/2000 --heure 12 --fuseau ../../../etc/localtime", 1, "fuseau horaire inconnu"},
         {paris + "--date 01/01/2000 --heure-locale 99999999999999999999", 1, "n'est pas une heure du jour"},
         {"--nom X --latitude Paris --longitude 1 --date 01/01/2000 --heure 12", 1,
@@ -535,8 +537,13 @@ TEST(Interpretation, TextesListsEveryTableSpelledRight)
         std::size_t wrong = 0;
         for (std::string word; unknown >> word; ++wrong)
             list += word + ' ';
+        // Words are counted between blanks of every kind: "mot\u00a0:" is one word.
+        std::string blanks = words;
+        for (const std::string space : {"\u00a0", "\u202f"})
+            for (auto at = blanks.find(space); at != std::string::npos; at = blanks.find(space, at))
+                blanks.replace(at, space.size(), " ");
         std::size_t total = 0;
-        std::istringstream all(words);
+        std::istringstream all(blanks);
         for (std::string word; all >> word;)
             ++total;
         EXPECT_GT(total, atLeast) << name;
