@@ -7,6 +7,7 @@
 #include "interpretation/interpretation.h"
 #include "ui/form2.h"
 #include "ui/form6.h"
+#include "pdfreading.h"
 #include "windowtestkit.h"
 
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -570,6 +572,62 @@ class ChartWindowTests : public QObject {
         QCOMPARE(head(pdf, 5), QByteArray("%PDF-"));
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages[0].contains(pdf));
+    }
+
+    // The print holds everything as text: the window as shown on its first
+    // page (the header, the wheel's labels, the buttons, the part of THEME
+    // the box shows), then THEME whole on the pages after it, each
+    // numbered; the wheel in lines, not in a picture of the window.
+    void printedThemeHoldsTheWindowAndTheWholeText()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        QTest::mouseClick(child<QRadioButton>(openWithMarie(shell), "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton);
+        QTextEdit *theme = chart->textBox(2);
+        QVERIFY(theme->isVisible());
+        // Scrolled a little, as a reader leaves it: the whole text is printed all the same.
+        theme->verticalScrollBar()->setValue(theme->verticalScrollBar()->pageStep());
+        const QString pdf = folder() + QStringLiteral("/thème imprimé.pdf");
+        prompts.saveAnswers = {pdf};
+        QTest::mouseClick(child<QPushButton>(chart, "Command3"), Qt::LeftButton);
+        QCOMPARE(prompts.messages, QStringList(QStringLiteral("La page est enregistrée dans « %1 ».").arg(pdf)));
+
+        const PdfReading reading = readPdfText(pdf);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        const int count = int(reading.pages.size());
+        QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+        const QString first = readable(reading.pages[0]);
+        for (const QString &shown : {QStringLiteral("Thème Astral"), QStringLiteral("Méthode : Placidus"),
+                                     QStringLiteral("Imprimer"), QStringLiteral("Données Astro"),
+                                     QStringLiteral("Page 1 / %1").arg(count)})
+            QVERIFY2(first.contains(shown), qPrintable(shown + " / " + first));
+        for (const DrawOp &op : chart->drawnOps())
+            if (op.kind == DrawOp::Kind::Text && op.text.find(" De : ") == 0)
+                QVERIFY2(first.contains(readable(QString::fromStdString(op.text))), qPrintable(first));
+
+        // The pages after it: the title and whose study it is at the top,
+        // the number at the foot, and between them THEME, whole, once, in
+        // its order.
+        QString following;
+        for (int n = 2; n <= count; ++n) {
+            QStringList lines = reading.pages[n - 1].trimmed().split(QLatin1Char('\n'));
+            QVERIFY(lines.size() > 2);
+            QCOMPARE(lines.first().simplified(), QStringLiteral("Thème astral — Marie Dupont"));
+            QCOMPARE(lines.last().simplified(), QStringLiteral("Page %1 / %2").arg(n).arg(count));
+            following += lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')) + QLatin1Char(' ');
+        }
+        QCOMPARE(readable(following), readable(chart->boxText(2)));
+
+        // The wheel in lines: the file holds no picture the size of the window.
+        QString error;
+        for (const PdfImage &image : readPdfImages(pdf, error))
+            QVERIFY2(image.width * image.height < chart->width() * chart->height() / 10,
+                     qPrintable(QStringLiteral("%1 x %2").arg(image.width).arg(image.height)));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void chartImageIsSavedInThreeFormats()

@@ -334,17 +334,35 @@ void Form2::StartBiorhythms()
 
 void Form2::PrintChartWindow()
 {
+    // The window as shown: the kept drawing played again from its record,
+    // the buttons and text boxes over it; then each box's whole text when
+    // it shows only part of it.
+    PrintedWindow window{size(),
+                         [this](QPainter &painter) {
+                             PainterCanvas canvas(painter, size(), toQColor(kChartWindowBackground));
+                             canvas.clear();
+                             Replay(m_record.ops(), canvas);
+                             paintChildWidgets(painter, *this);
+                         },
+                         {}};
+    for (const int number : {1, 2, 3, 4}) {
+        QString text = m_boxText[number];
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (auto continued = textBeyondBox(*m_text[number], text)) window.continued.push_back(*continued);
+    }
+    const QString who =
+        QStringLiteral("%1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName))).trimmed();
     if (m_lentToBiorhythms) {
-        PrintWindowPicture(grab(), m_prompts,
-                           {QString::fromUtf8(kBiorhythmTitle), QString::fromUtf8(kBiorhythmTitle),
-                            QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"),
-                            proposedFileName(QStringLiteral(".pdf"))});
+        PrintWindowAsShown(window, m_prompts,
+                    {QString::fromUtf8(kBiorhythmTitle), QString::fromUtf8(kBiorhythmTitle),
+                     QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"),
+                     proposedFileName(QStringLiteral(".pdf")), who});
         return;
     }
-    PrintWindowPicture(grab(), m_prompts,
-                       {kCaption, QStringLiteral("Thème astral"),
-                        QStringLiteral("Aucune imprimante : enregistrer le thème en PDF"),
-                        proposedFileName(QStringLiteral(".pdf"))});
+    PrintWindowAsShown(window, m_prompts,
+                {kCaption, QStringLiteral("Thème astral"),
+                 QStringLiteral("Aucune imprimante : enregistrer le thème en PDF"),
+                 proposedFileName(QStringLiteral(".pdf")), who});
 }
 
 void Form2::SaveChartImage()

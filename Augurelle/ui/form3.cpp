@@ -134,8 +134,23 @@ void Form3::PrintWindow()
     const QString who =
         QStringLiteral("%1 %2").arg(QString::fromStdString(trimBlanks(m_input.firstName)),
                                     QString::fromStdString(trimBlanks(m_input.lastName)));
-    PrintWindowPicture(centralWidget()->grab(), m_prompts,
-                       {kTitle, QStringLiteral("Étude numérologique"),
-                        QStringLiteral("Aucune imprimante : enregistrer l'étude en PDF"),
-                        proposedDocumentPath(QStringLiteral("Numérologie %1.pdf").arg(who.trimmed()))});
+    // The area under the menu as shown: the kept heading played again from
+    // its record, the box and the button over it; then the box's whole text
+    // when it shows only part of it.
+    QWidget &client = *centralWidget();
+    PrintedWindow window{client.size(),
+                         [this, &client](QPainter &painter) {
+                             PainterCanvas canvas(painter, client.size(), toQColor(kNumerologyBackground));
+                             canvas.clear();
+                             Replay(m_record.ops(), canvas);
+                             paintChildWidgets(painter, client);
+                         },
+                         {}};
+    QString text = m_boxText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (auto continued = textBeyondBox(*m_text, text)) window.continued.push_back(*continued);
+    PrintWindowAsShown(window, m_prompts,
+                {kTitle, QStringLiteral("Étude numérologique"),
+                 QStringLiteral("Aucune imprimante : enregistrer l'étude en PDF"),
+                 proposedDocumentPath(QStringLiteral("Numérologie %1.pdf").arg(who.trimmed())), who.trimmed()});
 }
