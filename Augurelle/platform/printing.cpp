@@ -66,9 +66,9 @@ QPageLayout textPageLayout(QPagedPaintDevice &device, bool &newLayout)
     layout.setUnits(QPageLayout::Millimeter);
     layout.setOrientation(QPageLayout::Portrait);
     const QMarginsF old = layout.margins();
-    layout.setMargins(QMarginsF(std::max(old.left(), kTextMarginMillimetres), std::max(old.top(), kTextMarginMillimetres),
-                                std::max(old.right(), kTextMarginMillimetres),
-                                std::max(old.bottom(), kTextMarginMillimetres)));
+    layout.setMargins(QMarginsF(
+        std::max(old.left(), kTextMarginMillimetres), std::max(old.top(), kTextMarginMillimetres),
+        std::max(old.right(), kTextMarginMillimetres), std::max(old.bottom(), kTextMarginMillimetres)));
     return layout;
 }
 
@@ -119,7 +119,8 @@ TextPages layOutTexts(QPagedPaintDevice &device, const std::vector<ContinuedText
 
 // The window, painted through a recording so that its texts stay texts and
 // its drawing lines, scaled into `area` and centred, its proportions kept.
-void paintWindow(QPainter &painter, const QPaintDevice &device, const QRectF &area, const PrintedWindow &window)
+void paintWindow(QPainter &painter, const QPaintDevice &device, const QRectF &area,
+                 const PrintedWindow &window)
 {
     if (window.size.isEmpty()) return;
     QPicture picture;
@@ -274,16 +275,20 @@ void paintChildWidgets(QPainter &painter, QWidget &window)
     paintChildren(painter, window, window);
 }
 
-std::optional<ContinuedText> textBeyondBox(const QTextEdit &box, const QString &text)
+std::optional<ContinuedText> textBeyondBox(const QTextEdit &box)
 {
-    if (!box.isVisibleTo(box.window())) return std::nullopt;
+    if (!box.isVisibleTo(box.window()) || box.document()->isEmpty()) return std::nullopt;
     // The whole text laid out, not only the part on the screen.
     const QSizeF whole = box.document()->size();
     const QSize shown = box.viewport()->size();
     const bool scrolled = box.verticalScrollBar()->value() > 0 || box.horizontalScrollBar()->value() > 0;
     if (!scrolled && whole.height() <= shown.height() + 0.5 && whole.width() <= shown.width() + 0.5)
         return std::nullopt;
-    return ContinuedText{text, box.document()->defaultFont(), box.document()->defaultTextOption().alignment()};
+    // The text as the box holds it, its no-break spaces kept.
+    QString text = box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return ContinuedText{text, box.document()->defaultFont(),
+                         box.document()->defaultTextOption().alignment()};
 }
 
 QString proposedDocumentPath(QString name)

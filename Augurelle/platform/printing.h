@@ -56,9 +56,9 @@ void PrintWindowAsShown(const PrintedWindow &window, Prompts &prompts, const Pri
 // the box's background, the text as far as it shows on the screen.
 void paintChildWidgets(QPainter &painter, QWidget &window);
 
-// `text`, the whole text of `box`, when the box is shown and shows only part
-// of it (it scrolls); nothing when the box is hidden or shows it all.
-std::optional<ContinuedText> textBeyondBox(const QTextEdit &box, const QString &text);
+// The whole text of `box`, when the box is shown and shows only part of it
+// (it scrolls); nothing when the box is hidden, empty or shows it all.
+std::optional<ContinuedText> textBeyondBox(const QTextEdit &box);
 
 // Where a window proposes to keep a document: the user's documents folder
 // (the home folder when there is none), under `name` with its unsafe

@@ -19,7 +19,8 @@ inline QString runPdfTool(const QString &tool, const QStringList &arguments, QBy
     QProcess process;
     process.start(tool, arguments);
     if (!process.waitForStarted())
-        return QStringLiteral("%1 cannot start: poppler-utils is needed (scripts/setup installs it)").arg(tool);
+        return QStringLiteral("%1 cannot start: poppler-utils is needed (scripts/setup installs it)")
+            .arg(tool);
     process.waitForFinished(60000);
     output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -31,9 +32,11 @@ inline PdfReading readPdfText(const QString &path)
 {
     PdfReading reading;
     QByteArray output;
-    reading.error = runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                                              QStringLiteral("-")},
-                               output);
+    // In the order the page was drawn, a hyphen ending a line kept.
+    reading.error = runPdfTool(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")},
+        output);
     if (!reading.error.isEmpty()) return reading;
     // Each page ends with a form feed.
     reading.pages = QString::fromUtf8(output).split(QLatin1Char('\f'));
@@ -63,9 +66,13 @@ inline std::vector<PdfImage> readPdfImages(const QString &path, QString &error)
     return images;
 }
 
-// A text as it reads, whatever its line breaks and spacing, ligatures
-// ("ﬁ") spelt out.
+// A text as it reads, compared letter by letter: pdftotext guesses the
+// spaces between words from the gaps between letters (a spaced title reads
+// as one word, "1 , 4" as "1,4"), and breaks lines where the page does;
+// ligatures ("ﬁ") are spelt out.
 inline QString readable(const QString &text)
 {
-    return text.normalized(QString::NormalizationForm_KC).simplified();
+    QString letters = text.normalized(QString::NormalizationForm_KC);
+    letters.removeIf([](QChar c) { return c.isSpace(); });
+    return letters;
 }

@@ -3,18 +3,17 @@
 // the day, closing and loading again, printing without a printer, and the
 // chart image saved as PNG, SVG and PDF.
 #include "appshell.h"
-#include "records/examplepersons.h"
 #include "interpretation/interpretation.h"
+#include "pdfreading.h"
+#include "records/examplepersons.h"
 #include "ui/form2.h"
 #include "ui/form6.h"
-#include "pdfreading.h"
 #include "windowtestkit.h"
 
-#include <QFile>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGroupBox>
-#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -24,8 +23,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -575,9 +575,10 @@ class ChartWindowTests : public QObject {
     }
 
     // The print holds everything as text: the window as shown on its first
-    // page (the header, the wheel's labels, the buttons, the part of THEME
-    // the box shows), then THEME whole on the pages after it, each
-    // numbered; the wheel in lines, not in a picture of the window.
+    // page (the header, the wheel's labels, the buttons, the parts of the
+    // data panel and of THEME their boxes show), then each of the two
+    // texts whole from a page of its own, the pages numbered; the wheel in
+    // lines, not in a picture of the window.
     void printedThemeHoldsTheWindowAndTheWholeText()
     {
         if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
@@ -586,6 +587,7 @@ class ChartWindowTests : public QObject {
         QTest::mouseClick(child<QRadioButton>(openWithMarie(shell), "Option1"), Qt::LeftButton);
         Form2 *chart = shell.chartWindow();
         QVERIFY(chart);
+        QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton);
         QTextEdit *theme = chart->textBox(2);
         QVERIFY(theme->isVisible());
@@ -594,7 +596,8 @@ class ChartWindowTests : public QObject {
         const QString pdf = folder() + QStringLiteral("/thème imprimé.pdf");
         prompts.saveAnswers = {pdf};
         QTest::mouseClick(child<QPushButton>(chart, "Command3"), Qt::LeftButton);
-        QCOMPARE(prompts.messages, QStringList(QStringLiteral("La page est enregistrée dans « %1 ».").arg(pdf)));
+        QCOMPARE(prompts.messages,
+                 QStringList(QStringLiteral("La page est enregistrée dans « %1 ».").arg(pdf)));
 
         const PdfReading reading = readPdfText(pdf);
         QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
@@ -604,7 +607,7 @@ class ChartWindowTests : public QObject {
         for (const QString &shown : {QStringLiteral("Thème Astral"), QStringLiteral("Méthode : Placidus"),
                                      QStringLiteral("Imprimer"), QStringLiteral("Données Astro"),
                                      QStringLiteral("Page 1 / %1").arg(count)})
-            QVERIFY2(first.contains(shown), qPrintable(shown + " / " + first));
+            QVERIFY2(first.contains(readable(shown)), qPrintable(shown + " / " + first));
         for (const DrawOp &op : chart->drawnOps())
             if (op.kind == DrawOp::Kind::Text && op.text.find(" De : ") == 0)
                 QVERIFY2(first.contains(readable(QString::fromStdString(op.text))), qPrintable(first));
@@ -612,15 +615,23 @@ class ChartWindowTests : public QObject {
         // The pages after it: the title and whose study it is at the top,
         // the number at the foot, and between them THEME, whole, once, in
         // its order.
+        const QString panel = chart->textBox(1)->toPlainText();
+        const QString themeStart = readable(chart->boxText(2).section(QLatin1Char('\n'), 0, 0));
         QString following;
+        int themePage = 0;
         for (int n = 2; n <= count; ++n) {
             QStringList lines = reading.pages[n - 1].trimmed().split(QLatin1Char('\n'));
             QVERIFY(lines.size() > 2);
             QCOMPARE(lines.first().simplified(), QStringLiteral("Thème astral — Marie Dupont"));
             QCOMPARE(lines.last().simplified(), QStringLiteral("Page %1 / %2").arg(n).arg(count));
+            if (!themePage && readable(lines[1]) == themeStart) themePage = n;
             following += lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')) + QLatin1Char(' ');
         }
-        QCOMPARE(readable(following), readable(chart->boxText(2)));
+        QCOMPARE(readable(following), readable(panel) + readable(chart->boxText(2)));
+        QVERIFY(themePage > 2);
+        QVERIFY(readable(reading.pages[themePage - 2])
+                    .endsWith(readable(panel.section(QLatin1Char('\n'), -1)) +
+                              readable(QStringLiteral("Page %1 / %2").arg(themePage - 1).arg(count))));
 
         // The wheel in lines: the file holds no picture the size of the window.
         QString error;

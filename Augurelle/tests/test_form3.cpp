@@ -5,6 +5,7 @@
 // given back to the astrology.
 #include "appshell.h"
 #include "numerology/numerologystudy.h"
+#include "pdfreading.h"
 #include "records/examplepersons.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
@@ -245,6 +246,79 @@ class NumerologyWindowTests : public QObject {
         w->printAction()->trigger();
         QCOMPARE(fileBytes(pdf).left(5), QByteArray("%PDF-"));
         QVERIFY(prompts.messages.last().contains(pdf));
+
+        // The table of results shows whole in its box: one page, the
+        // heading, the table and the button as texts, and no number.
+        PdfReading reading = readPdfText(pdf);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        QCOMPARE(reading.pages.size(), 1);
+        QString page = readable(reading.pages[0]);
+        for (const QString &shown : {QStringLiteral("Etude Numérologique"), QStringLiteral("De : Hélène"),
+                                     readable(w->boxText()), QStringLiteral("Détails")})
+            QVERIFY2(page.contains(readable(shown)), qPrintable(shown + " / " + page));
+        QVERIFY(!page.contains(readable(QStringLiteral("Page 1"))));
+
+        // "Détails", longer than its box: the part the box shows on the
+        // first page, then the whole text on numbered pages, once, in order.
+        QTest::mouseClick(w->detailsButton(), Qt::LeftButton);
+        const QString details = folder() + QStringLiteral("/détails.pdf");
+        prompts.saveAnswers = {details};
+        w->printAction()->trigger();
+        QCOMPARE(prompts.messages.last(),
+                 QStringLiteral("La page est enregistrée dans « %1 ».").arg(details));
+        reading = readPdfText(details);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        const int count = int(reading.pages.size());
+        QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+        page = readable(reading.pages[0]);
+        QVERIFY2(page.contains(readable(QStringLiteral("De : Hélène"))), qPrintable(page));
+        QVERIFY2(page.contains(readable(QStringLiteral("Page 1 / %1").arg(count))), qPrintable(page));
+        QVERIFY(!page.contains(readable(QStringLiteral("Détails")))); // the button went when pressed
+        const QString who = QStringLiteral("Étude numérologique — Hélène Lefèvre");
+        QString following;
+        for (int n = 2; n <= count; ++n) {
+            const QStringList lines = reading.pages[n - 1].trimmed().split(QLatin1Char('\n'));
+            QVERIFY(lines.size() > 2);
+            QCOMPARE(lines.first().simplified(), who);
+            QCOMPARE(lines.last().simplified(), QStringLiteral("Page %1 / %2").arg(n).arg(count));
+            following += lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')) + QLatin1Char(' ');
+        }
+        const QString whole = readable(w->boxText());
+        QCOMPARE(readable(following), whole);
+        QVERIFY(whole.size() > 2000);
+    }
+
+    // The biorhythm month printed: its title and the person's lines as
+    // texts, the curves and the frame in lines, no picture at all.
+    void printedBiorhythmMonthIsTextAndLines()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWith(shell, 0);
+        QVERIFY(main);
+        prompts.answers = {QStringLiteral("3/2025")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton);
+        Form2 *w = shell.chartWindow();
+        QVERIFY(w && w->biorhythmMonth());
+        const QString pdf = folder() + QStringLiteral("/biorythmes.pdf");
+        prompts.saveAnswers = {pdf};
+        w->PrintChartWindow();
+        QCOMPARE(prompts.saveTitles.last(),
+                 QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"));
+        QCOMPARE(prompts.messages.last(), QStringLiteral("La page est enregistrée dans « %1 ».").arg(pdf));
+        const PdfReading reading = readPdfText(pdf);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        QCOMPARE(reading.pages.size(), 1);
+        const QString page = readable(reading.pages[0]);
+        for (const QString &shown :
+             {QStringLiteral("B I O R Y T H M E S"), QStringLiteral("Pour le Mois de Mars 2025"),
+              QStringLiteral("De : Marie Dupont"), QStringLiteral("Né(e) à : Paris")})
+            QVERIFY2(page.contains(readable(shown)), qPrintable(shown + " / " + page));
+        QString error;
+        const std::vector<PdfImage> images = readPdfImages(pdf, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(images.size(), std::size_t(0));
     }
 
     void biorhythmsBorrowTheChartWindowAndGiveItBack()

@@ -345,24 +345,22 @@ void Form2::PrintChartWindow()
                              paintChildWidgets(painter, *this);
                          },
                          {}};
-    for (const int number : {1, 2, 3, 4}) {
-        QString text = m_boxText[number];
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        if (auto continued = textBeyondBox(*m_text[number], text)) window.continued.push_back(*continued);
-    }
-    const QString who =
-        QStringLiteral("%1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName))).trimmed();
+    for (const int number : {1, 2, 3, 4})
+        if (auto continued = textBeyondBox(*m_text[number])) window.continued.push_back(*continued);
+    const QString who = QStringLiteral("%1 %2")
+                            .arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName)))
+                            .trimmed();
     if (m_lentToBiorhythms) {
         PrintWindowAsShown(window, m_prompts,
-                    {QString::fromUtf8(kBiorhythmTitle), QString::fromUtf8(kBiorhythmTitle),
-                     QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"),
-                     proposedFileName(QStringLiteral(".pdf")), who});
+                           {QString::fromUtf8(kBiorhythmTitle), QString::fromUtf8(kBiorhythmTitle),
+                            QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"),
+                            proposedFileName(QStringLiteral(".pdf")), who});
         return;
     }
     PrintWindowAsShown(window, m_prompts,
-                {kCaption, QStringLiteral("Thème astral"),
-                 QStringLiteral("Aucune imprimante : enregistrer le thème en PDF"),
-                 proposedFileName(QStringLiteral(".pdf")), who});
+                       {kCaption, QStringLiteral("Thème astral"),
+                        QStringLiteral("Aucune imprimante : enregistrer le thème en PDF"),
+                        proposedFileName(QStringLiteral(".pdf")), who});
 }
 
 void Form2::SaveChartImage()

@@ -146,11 +146,10 @@ void Form3::PrintWindow()
                              paintChildWidgets(painter, client);
                          },
                          {}};
-    QString text = m_boxText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (auto continued = textBeyondBox(*m_text, text)) window.continued.push_back(*continued);
+    if (auto continued = textBeyondBox(*m_text)) window.continued.push_back(*continued);
     PrintWindowAsShown(window, m_prompts,
-                {kTitle, QStringLiteral("Étude numérologique"),
-                 QStringLiteral("Aucune imprimante : enregistrer l'étude en PDF"),
-                 proposedDocumentPath(QStringLiteral("Numérologie %1.pdf").arg(who.trimmed())), who.trimmed()});
+                       {kTitle, QStringLiteral("Étude numérologique"),
+                        QStringLiteral("Aucune imprimante : enregistrer l'étude en PDF"),
+                        proposedDocumentPath(QStringLiteral("Numérologie %1.pdf").arg(who.trimmed())),
+                        who.trimmed()});
 }
