@@ -152,7 +152,7 @@ void paintLine(QPainter &painter, const QRectF &place, Qt::Alignment alignment, 
 }
 
 // Every page on a device already begun: the window first, then the pages of
-// text. False when a new page could not be started.
+// text. False when a new page could not be started in its layout.
 bool paintPages(QPainter &painter, QPagedPaintDevice &device, const PrintedWindow &window,
                 const PrintRequest &request)
 {
@@ -164,9 +164,9 @@ bool paintPages(QPainter &painter, QPagedPaintDevice &device, const PrintedWindo
         paintWindow(painter, device, page, window);
         return true;
     }
-    const double line = QFontMetricsF(pageFont(), &device).lineSpacing();
-    const QRectF footer(0, page.height() - line, page.width(), line);
-    paintWindow(painter, device, page.adjusted(0, 0, 0, -2 * line), window);
+    const double lineHeight = QFontMetricsF(pageFont(), &device).lineSpacing();
+    const QRectF footer(0, page.height() - lineHeight, page.width(), lineHeight);
+    paintWindow(painter, device, page.adjusted(0, 0, 0, -2 * lineHeight), window);
     paintLine(painter, footer, Qt::AlignHCenter, pageNumber(1, count));
 
     QString title = request.documentName;
@@ -180,14 +180,15 @@ bool paintPages(QPainter &painter, QPagedPaintDevice &device, const PrintedWindo
         for (int n = 0; n < layout->lineCount(); ++n) {
             const QTextLine line = layout->lineAt(n);
             const double top = layout->position().y() + line.y();
-            const int page = std::clamp(int(std::floor((top + 0.5) / height)), 0, texts.count - 1);
-            lines[std::size_t(page)].emplace_back(
+            const int onPage = std::clamp(int(std::floor((top + 0.5) / height)), 0, texts.count - 1);
+            lines[std::size_t(onPage)].emplace_back(
                 line, QPointF(texts.body.left() + layout->position().x(),
-                              texts.body.top() + layout->position().y() - page * height));
+                              texts.body.top() + layout->position().y() - onPage * height));
         }
     }
     for (int i = 0; i < texts.count; ++i) {
-        if (i == 0 && texts.newLayout) device.setPageLayout(texts.layout);
+        // Laid out for portrait pages, the text is never put on others.
+        if (i == 0 && texts.newLayout && !device.setPageLayout(texts.layout)) return false;
         if (!device.newPage()) return false;
         paintLine(painter, texts.title, Qt::AlignLeft, title);
         painter.setPen(Qt::black);
