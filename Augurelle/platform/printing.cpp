@@ -1,5 +1,6 @@
 #include "platform/printing.h"
 
+#include "platform/filereason.h"
 #include "widgets/prompts.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ void saveAsPdf(const QPixmap &picture, Prompts &prompts, const PrintRequest &req
         prompts.inform(request.caption, QStringLiteral("La page est enregistrée dans « %1 ».").arg(*path));
     else
         prompts.inform(request.caption,
-                       QStringLiteral("Impossible d'écrire « %1 » : %2").arg(*path, file.errorString()));
+                       QStringLiteral("Impossible d'écrire « %1 » : %2").arg(*path, frenchFileError(file)));
 }
 
 } // namespace
