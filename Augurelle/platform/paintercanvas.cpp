@@ -28,6 +28,16 @@ QFont toQFont(const FontSpec &font)
     return windowFont(QString::fromStdString(font.family), font.points, {font.bold, font.italic, false});
 }
 
+augurelle::MeasureText textMeasureOn(const QPaintDevice *device)
+{
+    return [device](std::string_view text, const FontSpec &font) {
+        const QFont qfont = toQFont(font);
+        const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        const QFontMetricsF metrics(qfont, device);
+        return augurelle::TextExtent{widestLine(qfont, {line}, device), metrics.ascent() + metrics.descent()};
+    };
+}
+
 namespace {
 
 // A pixel of the design covers the square from (x, y) to (x + 1, y + 1):

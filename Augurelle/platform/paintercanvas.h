@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/canvas.h"
+#include "chart/headingfit.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,10 +13,14 @@
 #include <optional>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 QColor toQColor(augurelle::Rgb colour);
 QFont toQFont(const augurelle::FontSpec &font);
+// The box a text covers as PainterCanvas prints it on `device` (its width
+// as widestLine measures it, overhangs included; its font's height).
+augurelle::MeasureText textMeasureOn(const QPaintDevice *device);
 
 // Paints on a painter already begun; a clear fills the whole `area` with
 // the background colour.

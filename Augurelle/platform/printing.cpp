@@ -1,5 +1,6 @@
 #include "platform/printing.h"
 
+#include "platform/filereason.h"
 #include "widgets/prompts.h"
 #include "widgets/windowfont.h"
 
@@ -224,7 +225,7 @@ void saveAsPdf(const PrintedWindow &window, Prompts &prompts, const PrintRequest
         prompts.inform(request.caption, QStringLiteral("La page est enregistrée dans « %1 ».").arg(*path));
     else
         prompts.inform(request.caption,
-                       QStringLiteral("Impossible d'écrire « %1 » : %2").arg(*path, file.errorString()));
+                       QStringLiteral("Impossible d'écrire « %1 » : %2").arg(*path, frenchFileError(file)));
 }
 
 void paintChildren(QPainter &painter, QWidget &window, QWidget &parent)

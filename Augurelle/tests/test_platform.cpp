@@ -2,19 +2,24 @@
 // texts that stay whole in the places the windows give them.
 #include "chart/wheel.h"
 #include "chartfixtures.h"
+#include "platform/filereason.h"
 #include "platform/paintercanvas.h"
 #include "platform/sysinfo.h"
 #include "platform/textfit.h"
 #include "testing/tempfolder.h"
+#include "widgets/translations.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 using namespace augurelle;
 
@@ -100,6 +105,39 @@ TEST(TextFit, FontsCondenseThenShrinkOnlyWhenNeeded)
         EXPECT_EQ(fitted.weight(), font.weight());
     }
     EXPECT_EQ(fitFont(font, {line}, natural * 0.9).pointSizeF(), 9) << "condensed before made smaller";
+}
+
+TEST(FileReason, QtFileErrorsAreSaidInFrench)
+{
+    const TempFolder folder("augurelle-filereason");
+    folder.write("fichier", "x");
+    folder.write("lecture-seule", "x");
+    std::filesystem::create_directory(folder.path() / "dossier");
+    std::filesystem::permissions(folder.path() / "lecture-seule", std::filesystem::perms::owner_read);
+    struct Case {
+        const char *name;
+        const char *reason;
+        bool failsForRoot;
+    };
+    const Case cases[] = {
+        {"fichier/page.pdf", "un élément du chemin n'est pas un dossier", true},
+        {"absent/page.pdf", "fichier ou dossier introuvable", true},
+        {"dossier", "c'est un dossier", true},
+        {"lecture-seule", "accès refusé", false},
+    };
+    const auto check = [&](const char *qtWords) {
+        for (const Case &c : cases) {
+            if (!c.failsForRoot && ::geteuid() == 0) continue; // root writes any file
+            const QString path = QString::fromStdString((folder.path() / c.name).string());
+            QSaveFile file(path);
+            ASSERT_FALSE(file.open(QIODevice::WriteOnly) && file.commit()) << c.name;
+            EXPECT_EQ(frenchFileError(file).toStdString(), c.reason)
+                << c.name << ", " << qtWords << ": " << file.errorString().toStdString();
+        }
+    };
+    check("Qt's own words");
+    // The program runs with Qt's texts in French, where they are installed.
+    if (installFrenchQtTranslations(*QCoreApplication::instance())) check("Qt's words in French");
 }
 
 int main(int argc, char **argv)

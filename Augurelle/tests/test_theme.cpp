@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +28,8 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include <unistd.h>
 
 using namespace augurelle;
 
@@ -783,4 +786,58 @@ TEST(AtlasCommand, PrintsThePlacesANameFinds)
     EXPECT_NE(usage.find("augurelle --atlas NOM"), std::string::npos) << usage;
     EXPECT_NE(usage.find("Atlas des lieux : GeoNames (www.geonames.org), licence CC BY 3.0"),
               std::string::npos);
+}
+
+TEST(SystemReasons, CommandLineSaysThemInFrench)
+{
+    const TempFolder folder("augurelle-reasons");
+    folder.write("a.png", "x");
+    std::filesystem::create_directories(folder.path() / "dossier");
+    std::filesystem::create_directories(folder.path() / "fiches" / "Augurel.don");
+    std::filesystem::create_directories(folder.path() / "lecture-seule");
+    std::filesystem::permissions(folder.path() / "lecture-seule",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string person = "--nom Martin --prenom Jean --lieu Rennes --latitude 48,07 --longitude 1,41 "
+                               "--date 12/03/1950 --heure 9,30 ";
+    struct Case {
+        const char *where; // the folder it runs in, under the test's
+        std::string command;
+        std::string message;
+        bool failsForRoot;
+    };
+    const Case cases[] = {
+        {".", "--tarot --images a.png",
+         "le dossier « a.png » n'a pas pu être créé : un fichier porte déjà ce nom", true},
+        {".", "--tarot --images a.png/cartes",
+         "« a.png/cartes » n'a pas pu être créé : un élément du chemin n'est pas un dossier", true},
+        {".", "--tarot --images lecture-seule/cartes", "n'a pas pu être créé : accès refusé", false},
+        {".", "--theme " + person + "--png a.png/theme.png",
+         "« a.png/theme.png » : un élément du chemin n'est pas un dossier", true},
+        {".", "--theme " + person + "--svg absent/theme.svg",
+         "« absent/theme.svg » : fichier ou dossier introuvable", true},
+        {".", "--theme " + person + "--png lecture-seule/theme.png",
+         "« lecture-seule/theme.png » : accès refusé", false},
+        {".", "--biorythmes " + person + "--mois 03/2025 --pdf dossier", "« dossier » : c'est un dossier",
+         true},
+        {"fiches", "--ajouter " + person + "--etiquette Jean",
+         "« Augurel.don » est un dossier et non un fichier", true},
+        {"fiches", "--liste", "« Augurel.don » est un dossier et non un fichier", true},
+        {".", "--dossier-personnel --liste",
+         "« " + (folder.path() / "a.png/donnees/augurelle").string() +
+             " » : un élément du chemin n'est pas un dossier",
+         true},
+    };
+    for (const Case &c : cases) {
+        if (!c.failsForRoot && ::geteuid() == 0) continue; // root may write in any folder
+        const std::string out =
+            run("cd '" + (folder.path() / c.where).string() + "' && XDG_DATA_HOME='" +
+                (folder.path() / "a.png/donnees").string() + "' '" + std::string(AUGURELLE_EXECUTABLE) +
+                "' " + c.command + " 2>&1; echo \" status=$?\"");
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.command << "\n" << out;
+        EXPECT_NE(out.find("status=1"), std::string::npos) << c.command << "\n" << out;
+        // None of the system's own words, which are English here.
+        for (int code = 1; code < 134; ++code)
+            EXPECT_EQ(out.find(std::strerror(code)), std::string::npos) << c.command << "\n" << out;
+    }
+    std::filesystem::permissions(folder.path() / "lecture-seule", std::filesystem::perms::owner_all);
 }

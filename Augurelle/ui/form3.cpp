@@ -18,9 +18,12 @@ namespace {
 const QString kTitle = QString::fromUtf8(kNumerologyTitle);
 
 // The window's inside, under its menu: 9735 twips wide, and tall enough
-// for the results box and the button that lies over its foot.
+// for the results box and the button at its foot.
 constexpr int kClientWidth = 649;
 constexpr int kClientHeight = 480;
+// "Détails" would hide the last lines of the results: while it shows, the
+// box ends a little above it; once used, the box takes its whole height.
+constexpr int kAboveButton = 5;
 
 // The area below the menu: the kept image of what was printed on it.
 class ClientArea : public QWidget {
@@ -66,7 +69,6 @@ Form3::Form3(StudyInput &input, Prompts &prompts, PersonFilesSource persons, QWi
 
     m_text = new QTextEdit(client);
     m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setGeometry(twipsRect(120, 1200, 9375, 5895));
     m_text->setReadOnly(true);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -81,11 +83,19 @@ Form3::Form3(StudyInput &input, Prompts &prompts, PersonFilesSource persons, QWi
     m_details->setFont(windowFont(QStringLiteral("Arial Black"), 8.25));
     m_details->setAutoDefault(false);
     connect(m_details, &QPushButton::clicked, this, &Form3::ShowDetails);
+    placeTextBox();
 
     setFixedSize(sizeHint());
 }
 
 Form3::~Form3() = default;
+
+void Form3::placeTextBox()
+{
+    QRect box = twipsRect(120, 1200, 9375, 5895);
+    if (!m_details->isHidden()) box.setBottom(m_details->geometry().top() - kAboveButton);
+    m_text->setGeometry(box);
+}
 
 void Form3::setBoxText(const QString &text, double points)
 {
@@ -106,7 +116,7 @@ void Form3::RunStudy()
     // alone, not over the one before.
     m_drawing->cls();
     m_drawing->foreColour = PaletteColour(0);
-    DrawNumerologyHeading(*m_drawing, m_input);
+    DrawNumerologyHeading(*m_drawing, m_input, textMeasureOn(&m_image));
     centralWidget()->update();
 
     const NumerologyNames names = AskNumerologyNames(
@@ -126,6 +136,7 @@ void Form3::RunStudy()
 void Form3::ShowDetails()
 {
     m_details->hide();
+    placeTextBox();
     setBoxText(QString::fromStdString(DetailsText(m_result)), 9);
 }
 

@@ -54,6 +54,7 @@ class Form3 : public QMainWindow {
 
   private:
     void setBoxText(const QString &text, double points);
+    void placeTextBox();
 
     augurelle::StudyInput &m_input;
     Prompts &m_prompts;

@@ -135,13 +135,21 @@ void DrawWheelBackground(ChartDrawing &d)
     d.setFont("MS Sans Serif", 8.25);
 }
 
+std::array<std::string, 5> PersonLineTexts(const StudyInput &input)
+{
+    return {" De : " + input.firstName + "  " + input.lastName, "Né(e) à : " + input.birthPlace,
+            " Position =  " + input.positionText, " Le  " + input.dateLine,
+            "A  " + shortestText(input.birthTime) + "  h."};
+}
+
 void PrintPersonLines(ChartDrawing &d, const StudyInput &input, const PersonLinePlaces &places)
 {
-    d.printAt(places.person, " De : " + input.firstName + "  " + input.lastName);
-    d.printAt(places.birthPlace, "Né(e) à : " + input.birthPlace);
-    d.printAt(places.position, " Position =  " + input.positionText);
-    d.printAt(places.date, " Le  " + input.dateLine);
-    d.printAt(places.hour, "A  " + shortestText(input.birthTime) + "  h.");
+    const auto texts = PersonLineTexts(input);
+    d.printAt(places.person, texts[0]);
+    d.printAt(places.birthPlace, texts[1]);
+    d.printAt(places.position, texts[2]);
+    d.printAt(places.date, texts[3]);
+    d.printAt(places.hour, texts[4]);
 }
 
 void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view houseSystemName)

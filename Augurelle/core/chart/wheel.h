@@ -7,6 +7,7 @@
 #include "chart/canvas.h"
 #include "study/studyinput.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ struct PersonLinePlaces {
 // " De : " first name and surname, "Né(e) à : " the place, " Position =  ",
 // " Le  " the date line, "A  " the hour as typed "  h.", in the current font.
 void PrintPersonLines(ChartDrawing &d, const StudyInput &input, const PersonLinePlaces &places);
+// The five texts PrintPersonLines prints, in the order of its places.
+std::array<std::string, 5> PersonLineTexts(const StudyInput &input);
 
 void DrawWheelBackground(ChartDrawing &d);
 void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view houseSystemName);
