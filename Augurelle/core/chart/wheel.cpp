@@ -119,7 +119,11 @@ std::vector<double> SpreadRingLabels(const std::vector<RingLabel> &labels)
     std::vector<double> placed(n);
     for (std::size_t i = 0; i < n; ++i)
         placed[i] = labels[i].longitude;
-    if (n < 2) return placed;
+    const auto unusable = [](const RingLabel &l) {
+        return !std::isfinite(l.longitude) || !std::isfinite(l.radius) || !std::isfinite(l.box.width) ||
+               !std::isfinite(l.box.height);
+    };
+    if (n < 2 || std::any_of(labels.begin(), labels.end(), unusable)) return placed;
 
     // The labels in the order of their bodies around the wheel, cut open
     // at the widest empty stretch: the chain below runs from there.
