@@ -70,7 +70,8 @@ class ImageCanvas final : public augurelle::Canvas {
 QString chartImageFormatOf(const QString &path);
 
 // Writes the drawing as a PNG, SVG or PDF file (`format` as above) at the
-// window's size; the French reason when it cannot be written. The file is
-// replaced only once complete.
-std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size, QColor background,
-                                       const QString &path, const QString &format);
+// window's size, the SVG and the PDF under `title`; the French reason when
+// it cannot be written. The file is replaced only once complete.
+std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size,
+                                       QColor background, const QString &path, const QString &format,
+                                       const augurelle::DrawingTitle &title);

@@ -1,7 +1,8 @@
 // The chart window offscreen: a chart started from the main window for a
 // stored person, the pixels of its kept image, the data panel, the sky of
-// the day, closing and loading again, printing without a printer, and the
-// chart image saved as PNG, SVG and PDF.
+// the day, closing and loading again, printing without a printer, the
+// chart image saved as PNG, SVG and PDF, and the biorhythms' image and
+// print under their own title.
 #include "appshell.h"
 #include "interpretation/interpretation.h"
 #include "pdfreading.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -57,6 +59,21 @@ bool drawn(const Form2 &w, const std::string &text)
     for (const DrawOp &op : w.drawnOps())
         if (op.kind == DrawOp::Kind::Text && op.text == text) return true;
     return false;
+}
+
+// A PDF's title as its /Title string holds it (UTF-16 after FE FF).
+QString pdfTitle(const QByteArray &pdf)
+{
+    qsizetype at = pdf.indexOf("/Title (");
+    if (at < 0) return QStringLiteral("<none>");
+    QByteArray bytes;
+    for (at += 8; at < pdf.size() && pdf[at] != ')'; ++at) {
+        if (pdf[at] == '\\') ++at;
+        if (at < pdf.size()) bytes.append(pdf[at]);
+    }
+    if (!bytes.startsWith("\xFE\xFF")) return QString::fromLatin1(bytes);
+    QStringDecoder utf16(QStringConverter::Utf16BE);
+    return utf16.decode(bytes.mid(2));
 }
 
 QByteArray head(const QString &path, int bytes)
@@ -666,6 +683,49 @@ class ChartWindowTests : public QObject {
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages[0].contains(QStringLiteral(".png, .svg ou .pdf")));
         QVERIFY(!QFile::exists(folder() + "/roue.txt"));
+    }
+
+    void biorhythmsAreSavedAndPrintedAsBiorhythms()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        // Marie was born in March 1950: February comes before her birth.
+        prompts.answers = {QStringLiteral("02/1950")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton);
+        Form2 *w = shell.chartWindow();
+        QVERIFY(w && w->biorhythmMonth());
+        QVERIFY(drawn(*w, "Pour le Mois de  Février  1950"));
+        QVERIFY(drawn(*w, "Ce mois précède la naissance."));
+
+        const QString svg = folder() + QStringLiteral("/biorythmes.svg");
+        prompts.saveAnswers = {svg};
+        w->SaveChartImage();
+        QCOMPARE(prompts.saveTitles.last(), QStringLiteral("Enregistrer l'image des biorythmes"));
+        const QString text = QString::fromUtf8(head(svg, 100000));
+        QVERIFY(text.contains(QStringLiteral("<title>Biorythmes</title>")));
+        QVERIFY(text.contains(QStringLiteral(
+            "<desc>Biorythmes de Marie Dupont pour le mois de février 1950, tracés par Augurelle</desc>")));
+        QVERIFY(text.contains(QStringLiteral("Ce mois précède la naissance.")));
+        QVERIFY(!text.contains(QStringLiteral("Thème astral")));
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            const QString pdf = folder() + QStringLiteral("/biorythmes imprimés.pdf");
+            prompts.saveAnswers = {pdf};
+            w->PrintChartWindow();
+            QCOMPARE(pdfTitle(head(pdf, 1 << 24)), QStringLiteral("Biorythmes"));
+        }
+
+        // The month of the birth, and the chart after it, say nothing of it.
+        prompts.answers = {QStringLiteral("03/1950")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton);
+        QVERIFY(drawn(*w, "Pour le Mois de  Mars  1950"));
+        QVERIFY(!drawn(*w, "Ce mois précède la naissance."));
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        const QString wheel = folder() + QStringLiteral("/roue-après.svg");
+        prompts.saveAnswers = {wheel};
+        w->SaveChartImage();
+        QVERIFY(
+            QString::fromUtf8(head(wheel, 100000)).contains(QStringLiteral("<title>Thème astral</title>")));
     }
 };
 

@@ -90,6 +90,39 @@ TEST(TextFit, ChartHeaderStaysInsideTheWindow)
     }
 }
 
+TEST(TextFit, BodyLabelsPaintInsideTheBoxesTheirSpreadingKeeps)
+{
+    // The wheel keeps labels apart by boxes estimated without the fonts:
+    // what this system's fonts paint must stay inside them (an italic J
+    // may lean a pixel or two to the left, into the two pixels kept
+    // between labels), or labels spread apart would still touch.
+    const FontSpec sun{"Arial Black", 10, false, false}, body{"Arial Black", 8, true, false};
+    for (const char *label : {"SOL", "MER", "VEN", "MAR", "JUP", "SAT", "URA", "NEP", "PLU", "LUN"}) {
+        for (const FontSpec &font : {sun, body}) {
+            const std::string what = std::string(label) + (font.italic ? " italic" : "");
+            const Point at{40, 40};
+            QImage image(200, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PainterCanvas canvas(painter, image.size(), Qt::white);
+            canvas.text(at, label, font, {0, 0, 0});
+            painter.end();
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty()) << what;
+            const TextBox box = EstimatedTextBox(label, font);
+            EXPECT_GE(ink.left(), at.x - 2) << what;
+            EXPECT_GE(ink.top(), at.y - 1) << what;
+            EXPECT_LE(ink.right() + 1, at.x + box.width) << what;
+            EXPECT_LE(ink.bottom() + 1, at.y + box.height) << what;
+            // Not so wide that the wheel's labels are spread for nothing.
+            EXPECT_GT(ink.width(), box.width * 0.6) << what;
+        }
+    }
+}
+
 TEST(TextFit, FontsCondenseThenShrinkOnlyWhenNeeded)
 {
     QFont font(QStringLiteral("Arial Black"));

@@ -102,6 +102,49 @@ static std::uint32_t bigEndian(const std::string &bytes, std::size_t at)
     return value;
 }
 
+namespace {
+
+// The text between an SVG's <tag> and </tag>, or "<none>".
+std::string svgElement(const std::string &svg, const std::string &tag)
+{
+    const std::size_t from = svg.find("<" + tag + ">");
+    const std::size_t to = svg.find("</" + tag + ">");
+    if (from == std::string::npos || to == std::string::npos) return "<none>";
+    return svg.substr(from + tag.size() + 2, to - from - tag.size() - 2);
+}
+
+// A PDF's title, from its /Title string (UTF-16 after FE FF, escapes
+// undone), as UTF-8; "<none>" when it has none.
+std::string pdfTitle(const std::string &pdf)
+{
+    std::size_t at = pdf.find("/Title (");
+    if (at == std::string::npos) return "<none>";
+    std::string bytes;
+    for (at += 8; at < pdf.size() && pdf[at] != ')'; ++at) {
+        if (pdf[at] == '\\' && at + 1 < pdf.size()) ++at;
+        bytes.push_back(pdf[at]);
+    }
+    if (bytes.rfind("\xFE\xFF", 0) != 0) return bytes;
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit =
+            (unsigned(static_cast<unsigned char>(bytes[i])) << 8) | static_cast<unsigned char>(bytes[i + 1]);
+        if (unit < 0x80) {
+            text.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            text.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            text.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            text.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 TEST(Theme, CommandLineWritesTheChartImage)
 {
     const TempFolder folder("augurelle-theme");
@@ -130,7 +173,10 @@ TEST(Theme, CommandLineWritesTheChartImage)
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("Ciel du :Samedi  14/07/2001"), std::string::npos);
     EXPECT_NE(svg.find(" Thème Astral"), std::string::npos);
+    EXPECT_EQ(svgElement(svg, "title"), "Thème astral");
+    EXPECT_EQ(svgElement(svg, "desc"), "Roue du thème astral dessinée par Augurelle");
     EXPECT_EQ(folder.read("roue.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfTitle(folder.read("roue.pdf")), "Thème astral");
 
     // A file that cannot be written: a French message and status 1.
     const std::string refused = run(cd + "--png '" + (work / "absent" / "roue.png").string() +
@@ -619,11 +665,25 @@ TEST(BiorhythmCommand, WritesTheMonthAsTheWindowDrawsIt)
     const std::string svg = folder.read("mars.svg");
     EXPECT_NE(svg.find("Critique"), std::string::npos);
     EXPECT_NE(svg.find("Pour le Mois de"), std::string::npos);
+    // Titled as the biorhythms they are, not as a chart.
+    EXPECT_EQ(svgElement(svg, "title"), "Biorythmes");
+    EXPECT_EQ(svgElement(svg, "desc"),
+              "Biorythmes de Léa Durand pour le mois de mars 1950, tracés par Augurelle");
+    // The month of the birth is not one before it.
+    EXPECT_EQ(svg.find("Ce mois précède la naissance."), std::string::npos);
 
     ASSERT_EQ(WriteExamplePersons(folder.path()), "");
     EXPECT_EQ(run(cd + "--personne Marie --mois 02/2024 --pdf fevrier.pdf 2>&1; echo \"status=$?\""),
               "status=0\n");
     EXPECT_EQ(folder.read("fevrier.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfTitle(folder.read("fevrier.pdf")), "Biorythmes");
+    // Marie was born in March 1950: the month before says so.
+    EXPECT_EQ(run(cd + "--personne Marie --mois 02/1950 --svg avant.svg 2>&1; echo \"status=$?\""),
+              "status=0\n");
+    const std::string before = folder.read("avant.svg");
+    EXPECT_NE(before.find("Ce mois précède la naissance."), std::string::npos);
+    EXPECT_EQ(svgElement(before, "desc"),
+              "Biorythmes de Marie Dupont pour le mois de février 1950, tracés par Augurelle");
 
     const std::tuple<std::string, std::string, int> refused[] = {
         {lea + "--mois 13/2025 --png x.png", "« 13/2025 » n'est pas un mois", 1},

@@ -372,7 +372,9 @@ void Form2::SaveChartImage()
                               proposedFileName(QStringLiteral(".png")),
                               QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
     if (!path) return;
+    const DrawingTitle title =
+        m_lentToBiorhythms ? BiorhythmImageTitle(m_input, *m_biorhythmMonth) : ChartImageTitle();
     if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground),
-                                           *path, chartImageFormatOf(*path)))
+                                           *path, chartImageFormatOf(*path), title))
         m_prompts.inform(kCaption, *error);
 }
