@@ -110,6 +110,11 @@ class Form2 : public QWidget {
     void placeOverWheel(int number);
     void showOverWheel(int number, const QString &text);
     void setBoxText(int number, const QString &text);
+    // A new chart, or the window lent to the biorhythms: the data panel and
+    // a chart's text in Text2 are rebuilt from the chart now drawn when they
+    // are open (closed when there is none), emptied when they are not, so
+    // that no text of the chart before stays beside the new header.
+    void refreshChartTexts();
     QString proposedFileName(const QString &suffix) const;
     // Whether the window shows a drawing worth keeping (a chart, a month).
     bool hasDrawing() const { return m_lentToBiorhythms ? m_biorhythmMonth.has_value() : m_hasChart; }
@@ -125,6 +130,10 @@ class Form2 : public QWidget {
     std::optional<augurelle::StudyMonth> m_biorhythmMonth; // drawn in the window
     augurelle::ChartState m_state;
     QString m_refusal; // why the last chart could not be drawn
+    QString m_drawnFor; // first name and surname of the person drawn, for the file names
+    // What Text2 was last given: the chart's texts follow the chart, the guide's pages do not.
+    enum class Text2Holds { Nothing, Theme, HousesAndAspects, Guide };
+    Text2Holds m_text2Holds = Text2Holds::Nothing;
 
     QImage m_image;
     std::unique_ptr<ImageCanvas> m_imageCanvas;
