@@ -26,8 +26,8 @@
 #include <QTest>
 
 #include <cmath>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 using namespace augurelle;
 
@@ -397,12 +397,13 @@ class ChartWindowTests : public QObject {
         auto *t2 = child<QTextEdit>(chart, "Text2");
         auto *c6 = child<QPushButton>(chart, "Command6");
         auto panelOf = [](const ChartState &state) {
-            return QString::fromStdString(DataPanelText(state, ",")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            return QString::fromStdString(DataPanelText(state, ","))
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         };
         auto openTexts = [&](bool houses) {
             QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton); // Données Astro
             QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton); // THEME
-            if (houses) QTest::mouseClick(c6, Qt::LeftButton);                       // Suite
+            if (houses) QTest::mouseClick(c6, Qt::LeftButton);                        // Suite
         };
         auto chooseLine = [&](int line) {
             QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton); // Changer
@@ -413,7 +414,8 @@ class ChartWindowTests : public QObject {
             QTest::mouseClick(child<QRadioButton>(main, option), Qt::LeftButton);
         };
         openTexts(true);
-        const QString marieSun = panelOf(*chart->chart()).section(QStringLiteral("SOLEIL\n"), 1, 1).section('\n', 0, 0);
+        const QString marieSun =
+            panelOf(*chart->chart()).section(QStringLiteral("SOLEIL\n"), 1, 1).section('\n', 0, 0);
         QVERIFY(marieSun.startsWith(QStringLiteral("  Longitude = 351,")));
 
         // Each way to a new chart, with the texts open: they show the new
@@ -426,7 +428,12 @@ class ChartWindowTests : public QObject {
             bool marieSun; // the chart is Marie's, at her birth
         };
         const Case cases[] = {
-            {"Lucien, Placidus", true, [&] { chooseLine(1); houseSystem("Option1"); }, " De : Lucien  Martin", false},
+            {"Lucien, Placidus", true,
+             [&] {
+                 chooseLine(1);
+                 houseSystem("Option1");
+             },
+             " De : Lucien  Martin", false},
             {"Lucien, Campanus", false, [&] { houseSystem("Option2"); }, " Méthode :  Campanus", false},
             {"sky of the day", true,
              [&] {
@@ -434,7 +441,12 @@ class ChartWindowTests : public QObject {
                  QTest::mouseClick(child<QPushButton>(chart, "Command2"), Qt::LeftButton);
              },
              "Ciel du :Samedi  14/07/2001", false},
-            {"Marie, Regiomontanus", true, [&] { chooseLine(0); houseSystem("Option3"); }, " De : Marie  Dupont", true},
+            {"Marie, Regiomontanus", true,
+             [&] {
+                 chooseLine(0);
+                 houseSystem("Option3");
+             },
+             " De : Marie  Dupont", true},
         };
         for (const Case &c : cases) {
             openTexts(c.houses);
@@ -446,7 +458,8 @@ class ChartWindowTests : public QObject {
             QCOMPARE(panel->toPlainText(), panelOf(state));
             QCOMPARE(panel->toPlainText().contains(QStringLiteral("SOLEIL\n") + marieSun), c.marieSun);
             QVERIFY2(t2->isVisible(), c.what);
-            QCOMPARE(chart->boxText(2), QString::fromStdString(c.houses ? HousesAndAspectsText(state) : ThemeText(state)));
+            QCOMPARE(chart->boxText(2),
+                     QString::fromStdString(c.houses ? HousesAndAspectsText(state) : ThemeText(state)));
             QVERIFY2(c6->isVisible(), c.what);
         }
 
@@ -463,7 +476,8 @@ class ChartWindowTests : public QObject {
         QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton); // Biorythmes
         QVERIFY(chart->biorhythmMonth());
         houseSystem("Option1");
-        for (QWidget *gone : {static_cast<QWidget *>(panel), static_cast<QWidget *>(t2), static_cast<QWidget *>(c6)})
+        for (QWidget *gone :
+             {static_cast<QWidget *>(panel), static_cast<QWidget *>(t2), static_cast<QWidget *>(c6)})
             QVERIFY2(!gone->isVisible(), qPrintable(gone->objectName()));
         QVERIFY(panel->toPlainText().isEmpty());
         QVERIFY(chart->boxText(2).isEmpty());
