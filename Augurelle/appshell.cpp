@@ -45,6 +45,9 @@ void AppShell::openMainWindow()
     connect(m_main.get(), &Form1::skyOfTheDayChosen, this, [this] {
         if (m_chart) m_chart->StartSkyOfTheDay();
     });
+    connect(m_main.get(), &Form1::studiedPersonDeleted, this, [this] {
+        if (m_chart) m_chart->WithdrawSkyOfTheDay();
+    });
     m_main->show();
 }
 

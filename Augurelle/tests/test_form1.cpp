@@ -6,6 +6,7 @@
 #include "platform/personfileslock.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
+#include "records/wholenames.h"
 #include "ui/birthtime.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
@@ -757,6 +758,7 @@ class WindowTests : public QObject {
             ScriptedPrompts prompts;
             auto w = open(input, prompts);
             clickLine(*w, 1);
+            prompts.answers = {QStringLiteral("O")};
             child<QPushButton>(w.get(), "Command8")->click(); // Supprimer
             QVERIFY(prompts.messages.isEmpty());
             QCOMPARE(listLines(*w).size(), n - 1);
@@ -794,6 +796,100 @@ class WindowTests : public QObject {
         child<QPushButton>(w.get(), "Command7")->click();
         clickLine(*w, n - 1);
         QCOMPARE(input.lastName, std::string("Durand"));
+    }
+
+    void supprimerAsksFirstAndOnlyODeletes()
+    {
+        WriteExamplePersons(folder().toStdString());
+        const int n = int(ExamplePersons().size());
+        auto files = [&] {
+            QByteArray all;
+            for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
+                QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
+                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+                all += '|';
+            }
+            return all;
+        };
+        const QByteArray before = files();
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {});
+        shell.openMainWindow();
+        Form1 *w = shell.mainWindow();
+        QVERIFY(w);
+        clickLine(*w, 1); // Lucien
+        QTest::mouseClick(child<QPushButton>(w, "Command2"), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(w, "Option1"), Qt::LeftButton); // a chart of him
+        QVERIFY(shell.chartWindow());
+        auto *skyOfTheDay = child<QPushButton>(shell.chartWindow(), "Command2");
+        QVERIFY(skyOfTheDay->isVisible());
+        prompts.messages.clear();
+        const QString question =
+            QStringLiteral("Supprimer la fiche de « Lucien » (Lucien Martin) ? ( O / N ) []");
+
+        // Anything but O, a cancel too, changes nothing at all.
+        for (const QVariant &answer : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("N")),
+                                       QVariant(QStringLiteral(" n ")), QVariant(QStringLiteral("x"))}) {
+            prompts.asked.clear();
+            prompts.answers = {answer};
+            child<QPushButton>(w, "Command8")->click();
+            QCOMPARE(prompts.asked, QStringList{question});
+            QVERIFY(prompts.messages.isEmpty());
+            QVERIFY(files() == before);
+            QCOMPARE(listLines(*w).size(), n);
+            QCOMPARE(w->shownRecord(), 3);
+            QCOMPARE(shell.input().recordNumber, 3);
+            QCOMPARE(fieldText(*w, 1), QStringLiteral("Martin"));
+            QVERIFY(enabled(*w, "Command2"));
+            QVERIFY(skyOfTheDay->isVisible());
+        }
+
+        prompts.answers = {QStringLiteral(" o ")};
+        child<QPushButton>(w, "Command8")->click();
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!listLines(*w).contains(QStringLiteral("Lucien  ")));
+        QCOMPARE(listLines(*w).size(), n - 1);
+        QVERIFY(isBlankPerson(w->files().persons->ReadPerson(3)));
+        // Nothing of him in sight, and no study until a person is chosen.
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY2(fieldText(*w, i).isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY(w->birthTime()->localDate()->text().isEmpty());
+        QVERIFY(w->birthTime()->zoneName().isEmpty());
+        for (const char *off : {"Command2", "Command3", "Command4", "Command9", "Command6", "Command10"})
+            QVERIFY2(!enabled(*w, off), off);
+        QVERIFY(enabled(*w, "Command1"));
+        for (const char *hidden : {"Frame2", "Frame3", "Frame4"})
+            QVERIFY2(!child<QGroupBox>(w, hidden)->isVisible(), hidden);
+        QVERIFY(child<QListWidget>(w, "List1")->isEnabled());
+        QVERIFY(!skyOfTheDay->isVisible());
+        QCOMPARE(shell.input().recordNumber, 0);
+        QVERIFY(!shell.input().fromFile);
+        clickLine(*w, 1); // the person after him, ready to study
+        QCOMPARE(shell.input().lastName, std::string("Lefèvre"));
+        QVERIFY(enabled(*w, "Command2"));
+
+        // His whole names are emptied in the companion too: a person stored
+        // later goes to another slot and never brings them back.
+        QTest::mouseClick(child<QPushButton>(w, "Command7"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+        typePerson(*w, kPaul);
+        prompts.answers = {QStringLiteral("O"), QStringLiteral("Paul")};
+        child<QPushButton>(w, "Command6")->click();
+        QCOMPARE(shell.input().recordNumber, n + 2);
+        QFile companion(folder() + "/Augurel.nom");
+        QVERIFY(companion.open(QIODevice::ReadOnly));
+        const QByteArray names = companion.readAll();
+        std::optional<WholeTexts> last;
+        for (const auto &[record, texts] : ParseCompanion(std::string_view(names.constData(), names.size())))
+            if (record == 3) last = texts;
+        QVERIFY(last && *last == WholeTexts{});
+        w->close();
+        std::string error;
+        const auto reopened = OpenPersonFilesReadOnly(folder().toStdString(), error);
+        QVERIFY(reopened);
+        QVERIFY(isBlankPerson(reopened->ReadPerson(3)));
+        for (const PersonListEntry &entry : reopened->LoadPersonList())
+            QVERIFY(reopened->ReadPerson(entry.recordNumber).lastName != "Martin");
     }
 
     void studyChoicesShowTheirFramesAndNeverStaySelected()

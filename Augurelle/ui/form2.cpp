@@ -245,6 +245,11 @@ void Form2::StartSkyOfTheDay()
     BuildChart();
 }
 
+void Form2::WithdrawSkyOfTheDay()
+{
+    m_command[2]->hide();
+}
+
 void Form2::BuildChart()
 {
     show();

@@ -40,6 +40,9 @@ class Form2 : public QWidget {
     // the houses of the current study. A cancelled or wrong date changes
     // nothing, here or in the main window.
     void StartSkyOfTheDay();
+    // The person studied was deleted: "Ciel du Jour", which would study it
+    // again, waits for the next chart.
+    void WithdrawSkyOfTheDay();
     // Draws the chart of the current study (of the sky date just asked for,
     // once, after "Ciel du Jour"). A window lent to the biorhythms gets its
     // caption and buttons back.
