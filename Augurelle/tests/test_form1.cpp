@@ -183,6 +183,72 @@ class WindowTests : public QObject {
         QCOMPARE(stored.birthTime, 8.05f);
     }
 
+    void labelAlreadyListedIsSaidThenKeptOrAskedAgain()
+    {
+        WriteExamplePersons(folder().toStdString());
+        const int n = int(ExamplePersons().size());
+        auto files = [&] {
+            QByteArray all;
+            for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
+                QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
+                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+                all += '|';
+            }
+            return all;
+        };
+        const QString said = QStringLiteral("« %1 » est déjà le nom de Marie Dupont dans la "
+                                            "liste.\n\nEnregistrer quand même sous ce nom ? « N » "
+                                            "pour en choisir un autre. ( O / N ) : ?  []");
+        const QString labelPrompt = QStringLiteral(" Nom Enregistrement [%1]");
+        struct Case {
+            const char *what;
+            std::deque<QVariant> answers; // after "O" to the store question
+            QStringList asked;            // after the store question
+            const char *listed;           // the new last line; nullptr: nothing stored
+            int messages;
+        };
+        const Case cases[] = {
+            {"kept on O", {"marie", " o "}, {labelPrompt.arg("Paul"), said.arg("marie")}, "marie   ", 0},
+            {"asked again on N",
+             {"Marie", "n", "Marie2"},
+             {labelPrompt.arg("Paul"), said.arg("Marie"), labelPrompt.arg("Marie")},
+             "Marie2  ",
+             0},
+            {"cancelled", {"MARIE", QVariant()}, {labelPrompt.arg("Paul"), said.arg("MARIE")}, nullptr, 0},
+            {"neither O nor N",
+             {"Marie", "peut-être"},
+             {labelPrompt.arg("Paul"), said.arg("Marie")},
+             nullptr,
+             1},
+            {"a new label is cut as ever", {"TrèsLongNom"}, {labelPrompt.arg("Paul")}, "TrèsLong", 0},
+        };
+        for (const Case &c : cases) {
+            reset();
+            WriteExamplePersons(folder().toStdString());
+            const QByteArray before = files();
+            StudyInput input;
+            ScriptedPrompts prompts;
+            auto w = open(input, prompts);
+            child<QPushButton>(w.get(), "Command1")->click();
+            typePerson(*w, kPaul);
+            prompts.answers = {QStringLiteral("O")};
+            prompts.answers.insert(prompts.answers.end(), c.answers.begin(), c.answers.end());
+            child<QPushButton>(w.get(), "Command6")->click();
+            QCOMPARE(prompts.asked.mid(1), c.asked);
+            QCOMPARE(prompts.messages.size(), c.messages);
+            if (!c.listed) {
+                QVERIFY2(files() == before, c.what);
+                QCOMPARE(listLines(*w).size(), n);
+                QVERIFY2(enabled(*w, "Command6"), c.what); // "O.K." again, the fields as typed
+                QCOMPARE(fieldText(*w, 1), QStringLiteral("Durand"));
+                continue;
+            }
+            QCOMPARE(listLines(*w).size(), n + 1);
+            QCOMPARE(listLines(*w).last(), QString::fromUtf8(c.listed));
+            QCOMPARE(input.recordNumber, n + 2);
+        }
+    }
+
     void answersOtherThanOStoreNothing()
     {
         StudyInput input;

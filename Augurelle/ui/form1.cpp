@@ -576,7 +576,30 @@ void Form1::onOk()
     } else if (reply.yes) {
         const auto label =
             m_prompts.askText(kTitle, QStringLiteral(" Nom Enregistrement"), q(person->firstName));
-        const std::string labelText = label ? s(*label) : std::string();
+        std::string labelText = label ? s(*label) : std::string();
+        // A label already in the list is said: kept on "O", asked again on
+        // "N"; a cancel stores nothing, the fields stay as typed.
+        while (const auto same = m_files.persons ? FindSameLabel(m_files.persons->LoadPersonList(), labelText)
+                                                 : std::nullopt) {
+            const PersonRecord other = m_files.persons->ReadPerson(same->recordNumber);
+            const OuiNon keep = ouiNon(m_prompts.askText(
+                kTitle,
+                QStringLiteral("« %1 » est déjà le nom de %2 dans la liste.\n\nEnregistrer quand même sous "
+                               "ce nom ? « N » pour en choisir un autre. ( O / N ) : ? ")
+                    .arg(q(trimBlanks(ListedLabel(labelText))),
+                         q(trimBlanks(other.firstName + " " + other.lastName))),
+                {}));
+            if (keep.text.isEmpty()) return;
+            if (keep.yes) break;
+            if (!keep.no) {
+                m_prompts.inform(kTitle,
+                                 QStringLiteral("Répondez « O » pour garder ce nom, ou « N » pour en "
+                                                "choisir un autre. La personne n'est pas enregistrée."));
+                return;
+            }
+            const auto again = m_prompts.askText(kTitle, QStringLiteral(" Nom Enregistrement"), q(labelText));
+            labelText = again ? s(*again) : std::string();
+        }
         const auto record =
             m_files.persons ? m_files.persons->AppendPerson(RecordOf(*person), labelText) : std::nullopt;
         if (!record) {
