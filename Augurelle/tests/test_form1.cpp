@@ -1003,6 +1003,63 @@ class WindowTests : public QObject {
         QCOMPARE(shell.splash().findChildren<Form1 *>().size(), 1);
     }
 
+    void mainWindowStepsAsideFromTheChartWindowWhenTheScreenHasRoom()
+    {
+        // The chart window's frame at its start place, and the main window's
+        // frame, as a window manager with title bars makes them.
+        const QRect chart(1, 1, 740, 545);
+        const QSize main(744, 430);
+        struct Case {
+            const char *screen;
+            QRect available;
+            std::optional<QPoint> place;
+        };
+        const Case cases[] = {
+            {"wide enough for both side by side", {0, 0, 1600, 1200}, QPoint(741, 1)},
+            {"1280 x 1024: under it", {0, 0, 1280, 1024}, QPoint(1, 546)},
+            {"a panel on the left pushes it right", {60, 0, 1220, 1024}, QPoint(60, 546)},
+            {"1280 x 800: no room, the chart window comes forward", {0, 0, 1280, 800}, std::nullopt},
+            {"1024 x 768", {0, 0, 1024, 768}, std::nullopt},
+            {"one pixel short on the right and under it", {0, 0, 1484, 975}, std::nullopt},
+            {"just enough on the right", {0, 0, 1485, 600}, QPoint(741, 1)},
+        };
+        for (const Case &c : cases) {
+            const auto place = MainWindowPlace(c.available, chart, main);
+            QVERIFY2(place == c.place, c.screen);
+            if (!place) continue;
+            const QRect moved(*place, main);
+            QVERIFY2(!moved.intersects(chart), c.screen);
+            QVERIFY2(c.available.contains(moved), c.screen);
+        }
+
+        // Each study in the chart window: the main window stands aside when
+        // it can, and is left where it is when it cannot.
+        WriteExamplePersons(folder().toStdString());
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {});
+        QRect screen(0, 0, 1600, 1200);
+        shell.setAvailableScreen([&] { return screen; });
+        shell.openMainWindow();
+        Form1 *w = shell.mainWindow();
+        QVERIFY(w);
+        w->move(100, 100);
+        clickLine(*w, 0);
+        QTest::mouseClick(child<QPushButton>(w, "Command2"), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(w, "Option1"), Qt::LeftButton);
+        Form2 *chartWindow = shell.chartWindow();
+        QVERIFY(chartWindow);
+        QTRY_VERIFY(!w->frameGeometry().intersects(chartWindow->frameGeometry()));
+        QCOMPARE(w->pos(), QPoint(chartWindow->frameGeometry().right() + 1, chartWindow->pos().y()));
+
+        screen = QRect(0, 0, 1024, 768);
+        w->move(100, 100);
+        prompts.answers = {QStringLiteral("03/2026")};
+        QTest::mouseClick(child<QPushButton>(w, "Command4"), Qt::LeftButton); // Biorythmes
+        QVERIFY(chartWindow->biorhythmMonth());
+        QCOMPARE(w->pos(), QPoint(100, 100));
+        QTRY_VERIFY(chartWindow->isActiveWindow());
+    }
+
     void unusableFolderIsSaidNotCrashed()
     {
         QDir().mkpath(folder() + "/Augurel.don");
