@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 using namespace augurelle;
 
@@ -401,6 +402,104 @@ class ChartWindowTests : public QObject {
         QTest::mouseClick(t2->viewport(), Qt::LeftButton);
         QVERIFY(!t2->isVisible());
         QVERIFY(!c6->isVisible());
+    }
+
+    void aNewChartRebuildsOrClosesThePreviousChartsTexts()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form2 *chart = placidusChartOfMarie(shell);
+        QVERIFY(chart && chart->chart());
+        Form1 *main = shell.mainWindow();
+        chart->setToday([] { return QDate(2026, 12, 13); });
+        auto *panel = child<QTextEdit>(chart, "Text1");
+        auto *t2 = child<QTextEdit>(chart, "Text2");
+        auto *c6 = child<QPushButton>(chart, "Command6");
+        auto panelOf = [](const ChartState &state) {
+            return QString::fromStdString(DataPanelText(state, ","))
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        auto openTexts = [&](bool houses) {
+            QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton); // Données Astro
+            QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton); // THEME
+            if (houses) QTest::mouseClick(c6, Qt::LeftButton);                        // Suite
+        };
+        auto chooseLine = [&](int line) {
+            QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton); // Changer
+            clickLine(*main, line);
+        };
+        auto houseSystem = [&](const char *option) {
+            QTest::mouseClick(child<QPushButton>(main, "Command2"), Qt::LeftButton);
+            QTest::mouseClick(child<QRadioButton>(main, option), Qt::LeftButton);
+        };
+        openTexts(true);
+        const QString marieSun =
+            panelOf(*chart->chart()).section(QStringLiteral("SOLEIL\n"), 1, 1).section('\n', 0, 0);
+        QVERIFY(marieSun.startsWith(QStringLiteral("  Longitude = 351,")));
+
+        // Each way to a new chart, with the texts open: they show the new
+        // chart, whose header the window prints beside them.
+        struct Case {
+            const char *what;
+            bool houses; // "Suite" open, else THEME
+            std::function<void()> start;
+            const char *header;
+            bool marieSun; // the chart is Marie's, at her birth
+        };
+        const Case cases[] = {
+            {"Lucien, Placidus", true,
+             [&] {
+                 chooseLine(1);
+                 houseSystem("Option1");
+             },
+             " De : Lucien  Martin", false},
+            {"Lucien, Campanus", false, [&] { houseSystem("Option2"); }, " Méthode :  Campanus", false},
+            {"sky of the day", true,
+             [&] {
+                 prompts.answers = {QStringLiteral("14/07/2001")};
+                 QTest::mouseClick(child<QPushButton>(chart, "Command2"), Qt::LeftButton);
+             },
+             "Ciel du :Samedi  14/07/2001", false},
+            {"Marie, Regiomontanus", true,
+             [&] {
+                 chooseLine(0);
+                 houseSystem("Option3");
+             },
+             " De : Marie  Dupont", true},
+        };
+        for (const Case &c : cases) {
+            openTexts(c.houses);
+            c.start();
+            QVERIFY2(prompts.messages.isEmpty(), c.what);
+            QVERIFY2(drawn(*chart, c.header), c.what);
+            const ChartState &state = *chart->chart();
+            QVERIFY2(panel->isVisible(), c.what);
+            QCOMPARE(panel->toPlainText(), panelOf(state));
+            QCOMPARE(panel->toPlainText().contains(QStringLiteral("SOLEIL\n") + marieSun), c.marieSun);
+            QVERIFY2(t2->isVisible(), c.what);
+            QCOMPARE(chart->boxText(2),
+                     QString::fromStdString(c.houses ? HousesAndAspectsText(state) : ThemeText(state)));
+            QVERIFY2(c6->isVisible(), c.what);
+        }
+
+        // Texts closed keep nothing of their chart for the next one; the
+        // biorhythms take every text away.
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton);
+        QTest::mouseClick(t2->viewport(), Qt::LeftButton);
+        chooseLine(1);
+        houseSystem("Option1");
+        QVERIFY(panel->toPlainText().isEmpty());
+        QVERIFY(chart->boxText(2).isEmpty());
+        openTexts(true);
+        prompts.answers = {QStringLiteral("03/2026")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton); // Biorythmes
+        QVERIFY(chart->biorhythmMonth());
+        houseSystem("Option1");
+        for (QWidget *gone :
+             {static_cast<QWidget *>(panel), static_cast<QWidget *>(t2), static_cast<QWidget *>(c6)})
+            QVERIFY2(!gone->isVisible(), qPrintable(gone->objectName()));
+        QVERIFY(panel->toPlainText().isEmpty());
+        QVERIFY(chart->boxText(2).isEmpty());
     }
 
     void guidePagesFollowTheButtonsCaption()

@@ -342,6 +342,52 @@ TEST(PersonCommands, ListShowsTheStoredPersonsAsTheFieldsDo)
     EXPECT_NE(help.find("augurelle --ajouter"), std::string::npos) << help;
 }
 
+TEST(PersonCommands, LabelsTheListCannotShowOrAlreadyHasAreRefused)
+{
+    const TempFolder folder("augurelle-etiquette");
+    ASSERT_EQ(WriteExamplePersons(folder.path()), "");
+    const std::string cd =
+        "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
+    const std::string person =
+        "--nom Roche --latitude 45,46 --longitude -4,5 --date 01/02/2003 --heure 4,05 ";
+    const struct {
+        std::string options;
+        int status;
+        const char *said; // the message, or the line --liste then shows
+    } cases[] = {
+        {"--prenom Luc --etiquette TrèsLongNom", 1,
+         "augurelle : --etiquette « TrèsLongNom » est trop long : la liste garde 8 caractères au plus, soit "
+         "« TrèsLong ».\n"},
+        {"--prenom Luc --etiquette Łukasz", 1, "la liste ne peut pas écrire « Ł »"},
+        {"--prenom Luc --etiquette ' MARIE '", 1,
+         "augurelle : « MARIE » est déjà le nom de Marie Dupont dans la liste ; donnez à cette personne un "
+         "autre nom avec --etiquette.\n"},
+        {"--prenom Luc --etiquette HÉLÈNE", 1, "est déjà le nom de Hélène"},
+        {"--prenom Marie", 1, "« Marie » est déjà le nom de Marie Dupont"}, // the label by default
+        {"--prenom Luc --etiquette Marie2", 0, "Marie2\tRoche\tLuc\t"},
+        {"--prenom Luc --etiquette Huit-car", 0, "Huit-car\tRoche\tLuc\t"},
+        {"--prenom Jean-Christophe", 0, "Jean-Chr\tRoche\tJean-Christophe\t"}, // cut as the window cuts it
+    };
+    for (const auto &c : cases) {
+        const std::string before =
+            folder.read("Augurel.don") + folder.read("Augurel.ret") + folder.read("Augurel.nom");
+        const std::string said = run(cd + "--ajouter " + person + c.options + " 2>&1; echo \"status=$?\"");
+        EXPECT_NE(said.find("status=" + std::to_string(c.status)), std::string::npos) << c.options << "\n"
+                                                                                      << said;
+        if (c.status != 0) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.options << "\n" << said;
+            EXPECT_EQ(folder.read("Augurel.don") + folder.read("Augurel.ret") + folder.read("Augurel.nom"),
+                      before)
+                << c.options;
+        } else {
+            EXPECT_EQ(said, "status=0\n");
+            EXPECT_NE(run(cd + "--liste").find(c.said), std::string::npos) << c.options;
+        }
+    }
+    // A label stored as given finds its person again.
+    EXPECT_EQ(run(cd + "--theme --personne Huit-car >/dev/null 2>&1; echo \"status=$?\""), "status=0\n");
+}
+
 TEST(PersonCommands, LocalHourAndAtlasPlaceAreTheUniversalOnesTyped)
 {
     const TempFolder a("augurelle-locale"), b("augurelle-tu");

@@ -30,6 +30,12 @@ QString q(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// "Marie Dupont": who a drawing is of, in the names of its files.
+QString personName(const StudyInput &input)
+{
+    return QStringLiteral("%1 %2").arg(q(trimBlanks(input.firstName)), q(trimBlanks(input.lastName)));
+}
+
 struct ButtonRow {
     int number;
     QRect place;
@@ -239,6 +245,11 @@ void Form2::StartSkyOfTheDay()
     BuildChart();
 }
 
+void Form2::WithdrawSkyOfTheDay()
+{
+    m_command[2]->hide();
+}
+
 void Form2::BuildChart()
 {
     show();
@@ -259,6 +270,8 @@ void Form2::BuildChart()
     // Drawn on the chart too; said here for whoever started the program from a terminal.
     if (!chart.warning.empty()) std::cerr << "augurelle : " << chart.warning << '\n';
     if (m_hasChart) m_state = chart.state;
+    m_drawnFor = personName(m_input);
+    refreshChartTexts();
     update();
 }
 
@@ -286,8 +299,8 @@ void Form2::ShowDataPanel()
 
 QString Form2::proposedFileName(const QString &suffix) const
 {
-    const QString who =
-        QStringLiteral("%1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName)));
+    // The person drawn, who may no longer be the one chosen in the main window.
+    const QString &who = m_drawnFor;
     if (m_lentToBiorhythms && m_biorhythmMonth)
         return proposedDocumentPath(QStringLiteral("Biorythmes %1 %2-%3")
                                         .arg(who)
@@ -309,6 +322,8 @@ void Form2::StartBiorhythms()
         m_command[number]->hide();
     for (const int number : {1, 2, 3, 4})
         m_text[number]->hide();
+    refreshChartTexts();
+    m_drawnFor = personName(m_input);
     show();
     setEnabled(true);
     raise();
