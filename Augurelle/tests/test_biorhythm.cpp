@@ -243,8 +243,16 @@ TEST(Biorhythms, AMonthBeforeTheBirthIsSaidUnderItsTitle)
 
 TEST(Biorhythms, ImageTitleNamesTheBiorhythmsOfTheMonth)
 {
-    const DrawingTitle title = BiorhythmImageTitle(bornOn("15/03/1950", "10,30"), {2, 2024});
-    EXPECT_EQ(title.title, "Biorythmes");
-    EXPECT_EQ(title.description,
-              "Biorythmes de Léa Durand pour le mois de février 2024, tracés par Augurelle");
+    const StudyInput lea = bornOn("15/03/1950", "10,30");
+    EXPECT_EQ(BiorhythmImageTitle(lea, {2, 2024}).title, "Biorythmes");
+    const struct {
+        int month;
+        const char *description;
+    } cases[] = {
+        {2, "Biorythmes de Léa Durand pour le mois de février 2024, tracés par Augurelle"},
+        {4, "Biorythmes de Léa Durand pour le mois d'avril 2024, tracés par Augurelle"},
+        {8, "Biorythmes de Léa Durand pour le mois d'août 2024, tracés par Augurelle"},
+        {10, "Biorythmes de Léa Durand pour le mois d'octobre 2024, tracés par Augurelle"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(BiorhythmImageTitle(lea, {c.month, 2024}).description, c.description);
 }

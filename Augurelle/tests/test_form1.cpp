@@ -215,6 +215,11 @@ class WindowTests : public QObject {
              "Marie2  ",
              0},
             {"cancelled", {"MARIE", QVariant()}, {labelPrompt.arg("Paul"), said.arg("MARIE")}, nullptr, 0},
+            {"new label cancelled",
+             {"Marie", "n", QVariant()},
+             {labelPrompt.arg("Paul"), said.arg("Marie"), labelPrompt.arg("Marie")},
+             nullptr,
+             0},
             {"neither O nor N",
              {"Marie", "peut-être"},
              {labelPrompt.arg("Paul"), said.arg("Marie")},
@@ -1016,6 +1021,10 @@ class WindowTests : public QObject {
         };
         const Case cases[] = {
             {"wide enough for both side by side", {0, 0, 1600, 1200}, QPoint(741, 1)},
+            // The main window, with its local time beside the fields, is 744
+            // wide: beside the chart window it would leave a 1 280 screen,
+            // so there it stands under the chart window, still covering none
+            // of it.
             {"1280 x 1024: under it", {0, 0, 1280, 1024}, QPoint(1, 546)},
             {"a panel on the left pushes it right", {60, 0, 1220, 1024}, QPoint(60, 546)},
             {"1280 x 800: no room, the chart window comes forward", {0, 0, 1280, 800}, std::nullopt},

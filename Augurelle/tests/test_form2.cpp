@@ -709,6 +709,12 @@ class ChartWindowTests : public QObject {
         QVERIFY(theme->isVisible());
         // Scrolled a little, as a reader leaves it: the whole text is printed all the same.
         theme->verticalScrollBar()->setValue(theme->verticalScrollBar()->pageStep());
+        // Another person chosen in the main window, no study started: the
+        // print is still all Marie's, the header's person.
+        Form1 *main = shell.mainWindow();
+        QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton); // Changer
+        clickLine(*main, 1);
+        QCOMPARE(shell.input().firstName.substr(0, 6), std::string("Lucien"));
         const QString pdf = folder() + QStringLiteral("/thème imprimé.pdf");
         prompts.saveAnswers = {pdf};
         QTest::mouseClick(child<QPushButton>(chart, "Command3"), Qt::LeftButton);

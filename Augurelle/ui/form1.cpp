@@ -598,7 +598,8 @@ void Form1::onOk()
                 return;
             }
             const auto again = m_prompts.askText(kTitle, QStringLiteral(" Nom Enregistrement"), q(labelText));
-            labelText = again ? s(*again) : std::string();
+            if (!again) return;
+            labelText = s(*again);
         }
         const auto record =
             m_files.persons ? m_files.persons->AppendPerson(RecordOf(*person), labelText) : std::nullopt;

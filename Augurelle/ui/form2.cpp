@@ -271,6 +271,7 @@ void Form2::BuildChart()
     if (!chart.warning.empty()) std::cerr << "augurelle : " << chart.warning << '\n';
     if (m_hasChart) m_state = chart.state;
     m_drawnFor = personName(m_input);
+    m_drawnInput = m_input;
     refreshChartTexts();
     update();
 }
@@ -324,6 +325,7 @@ void Form2::StartBiorhythms()
         m_text[number]->hide();
     refreshChartTexts();
     m_drawnFor = personName(m_input);
+    m_drawnInput = m_input;
     show();
     setEnabled(true);
     raise();
@@ -362,9 +364,8 @@ void Form2::PrintChartWindow()
                          {}};
     for (const int number : {1, 2, 3, 4})
         if (auto continued = textBeyondBox(*m_text[number])) window.continued.push_back(*continued);
-    const QString who = QStringLiteral("%1 %2")
-                            .arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName)))
-                            .trimmed();
+    // The person drawn, whoever the main window shows now.
+    const QString who = m_drawnFor.trimmed();
     if (m_lentToBiorhythms) {
         PrintWindowAsShown(window, m_prompts,
                            {QString::fromUtf8(kBiorhythmTitle), QString::fromUtf8(kBiorhythmTitle),
@@ -388,7 +389,7 @@ void Form2::SaveChartImage()
                               QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
     if (!path) return;
     const DrawingTitle title =
-        m_lentToBiorhythms ? BiorhythmImageTitle(m_input, *m_biorhythmMonth) : ChartImageTitle();
+        m_lentToBiorhythms ? BiorhythmImageTitle(m_drawnInput.value_or(m_input), *m_biorhythmMonth) : ChartImageTitle();
     if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground),
                                            *path, chartImageFormatOf(*path), title))
         m_prompts.inform(kCaption, *error);

@@ -134,6 +134,9 @@ class Form2 : public QWidget {
     augurelle::ChartState m_state;
     QString m_refusal; // why the last chart could not be drawn
     QString m_drawnFor; // first name and surname of the person drawn, for the file names
+    // The person drawn, as drawn: the main window's input may have moved on
+    // to another person since.
+    std::optional<augurelle::StudyInput> m_drawnInput;
     // What Text2 was last given: the chart's texts follow the chart, the guide's pages do not.
     enum class Text2Holds { Nothing, Theme, HousesAndAspects, Guide };
     Text2Holds m_text2Holds = Text2Holds::Nothing;

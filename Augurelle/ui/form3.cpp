@@ -117,6 +117,8 @@ void Form3::RunStudy()
     m_drawing->cls();
     m_drawing->foreColour = PaletteColour(0);
     DrawNumerologyHeading(*m_drawing, m_input, textMeasureOn(&m_image));
+    m_studied = QStringLiteral("%1 %2").arg(QString::fromStdString(trimBlanks(m_input.firstName)),
+                                           QString::fromStdString(trimBlanks(m_input.lastName)));
     centralWidget()->update();
 
     const NumerologyNames names = AskNumerologyNames(
@@ -142,9 +144,7 @@ void Form3::ShowDetails()
 
 void Form3::PrintWindow()
 {
-    const QString who =
-        QStringLiteral("%1 %2").arg(QString::fromStdString(trimBlanks(m_input.firstName)),
-                                    QString::fromStdString(trimBlanks(m_input.lastName)));
+    const QString &who = m_studied;
     // The area under the menu as shown: the kept heading played again from
     // its record, the box and the button over it; then the box's whole text
     // when it shows only part of it.

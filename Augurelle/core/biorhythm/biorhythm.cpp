@@ -80,10 +80,14 @@ bool MonthPrecedesBirth(const StudyInput &input, StudyMonth month)
 
 DrawingTitle BiorhythmImageTitle(const StudyInput &input, StudyMonth month)
 {
-    std::string name = MonthName(month.month);
-    if (!name.empty()) name[0] = static_cast<char>(name[0] - 'A' + 'a'); // every month begins in ASCII
+    // Written as running French: lower case, "août" with its accent, "d'"
+    // before a vowel.
+    static const char *const kOfMonth[12] = {"de janvier",   "de février", "de mars",     "d'avril",
+                                             "de mai",       "de juin",    "de juillet",  "d'août",
+                                             "de septembre", "d'octobre",  "de novembre", "de décembre"};
+    const std::string ofMonth = month.month >= 1 && month.month <= 12 ? kOfMonth[month.month - 1] : "";
     std::string who = trimBlanks(trimBlanks(input.firstName) + " " + trimBlanks(input.lastName));
-    return {kBiorhythmTitle, "Biorythmes de " + who + " pour le mois de " + name + " " +
+    return {kBiorhythmTitle, "Biorythmes de " + who + " pour le mois " + ofMonth + " " +
                                  std::to_string(month.year) + ", tracés par Augurelle"};
 }
 
