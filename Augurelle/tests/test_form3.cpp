@@ -147,12 +147,12 @@ class NumerologyWindowTests : public QObject {
         QCOMPARE(prompts.asked, QStringList({"Entrez nom Jeune Fille de votre Mère :? []", "MARIE (O/N): ? []"}));
 
         // The window as designed: the box and the button at their places
-        // (the box ending above the button while it shows), under a menu
+        // (the button under the box, hiding none of it), under a menu
         // "Fichier" with "Imprimer" and "Quitter".
         QWidget *client = w->centralWidget();
-        QCOMPARE(client->size(), QSize(649, 480));
-        QCOMPARE(w->textBox()->geometry(), QRect(8, 80, 625, 356));
-        QCOMPARE(w->detailsButton()->geometry(), QRect(256, 440, 121, 25));
+        QCOMPARE(client->size(), QSize(649, 510));
+        QCOMPARE(w->textBox()->geometry(), QRect(8, 80, 625, 393));
+        QCOMPARE(w->detailsButton()->geometry(), QRect(256, 478, 121, 25));
         QCOMPARE(w->detailsButton()->text(), QStringLiteral("Détails"));
         QVERIFY(w->detailsButton()->isVisible());
         QCOMPARE(w->menuBar()->actions().size(), 1);
@@ -303,7 +303,7 @@ class NumerologyWindowTests : public QObject {
             QVERIFY2(!shown.intersects(QRectF(button)),
                      qPrintable(QStringLiteral("scrolled to %1").arg(scroll)));
         }
-        // Used, the button goes and the box takes its whole height.
+        // Used, the button goes and the box keeps its place.
         QTest::mouseClick(w.detailsButton(), Qt::LeftButton);
         QCOMPARE(box->geometry(), QRect(8, 80, 625, 393));
     }

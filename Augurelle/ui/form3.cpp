@@ -18,12 +18,11 @@ namespace {
 const QString kTitle = QString::fromUtf8(kNumerologyTitle);
 
 // The window's inside, under its menu: 9735 twips wide, and tall enough
-// for the results box and the button at its foot.
+// for the results box and, under it, the "Détails" button: the button
+// stands below the box rather than over its last lines, so the results
+// show whole.
 constexpr int kClientWidth = 649;
-constexpr int kClientHeight = 480;
-// "Détails" would hide the last lines of the results: while it shows, the
-// box ends a little above it; once used, the box takes its whole height.
-constexpr int kAboveButton = 5;
+constexpr int kClientHeight = 510;
 
 // The area below the menu: the kept image of what was printed on it.
 class ClientArea : public QWidget {
@@ -79,7 +78,7 @@ Form3::Form3(StudyInput &input, Prompts &prompts, PersonFilesSource persons, QWi
 
     m_details = new QPushButton(QStringLiteral("Détails"), client);
     m_details->setObjectName(QStringLiteral("Command1"));
-    m_details->setGeometry(twipsRect(3840, 6600, 1815, 375));
+    m_details->setGeometry(twipsRect(3840, 7170, 1815, 375));
     m_details->setFont(windowFont(QStringLiteral("Arial Black"), 8.25));
     m_details->setAutoDefault(false);
     connect(m_details, &QPushButton::clicked, this, &Form3::ShowDetails);
@@ -92,9 +91,7 @@ Form3::~Form3() = default;
 
 void Form3::placeTextBox()
 {
-    QRect box = twipsRect(120, 1200, 9375, 5895);
-    if (!m_details->isHidden()) box.setBottom(m_details->geometry().top() - kAboveButton);
-    m_text->setGeometry(box);
+    m_text->setGeometry(twipsRect(120, 1200, 9375, 5895));
 }
 
 void Form3::setBoxText(const QString &text, double points)
