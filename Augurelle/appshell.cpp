@@ -1,6 +1,31 @@
 #include "appshell.h"
 
 #include <QApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+std::optional<QPoint> MainWindowPlace(const QRect &available, const QRect &chart, const QSize &main)
+{
+    const int lowestTop = std::max(available.top(), available.bottom() + 1 - main.height());
+    const int leftmost = std::max(available.left(), available.right() + 1 - main.width());
+    if (main.height() <= available.height() && chart.right() + main.width() <= available.right())
+        return QPoint(chart.right() + 1, std::clamp(chart.top(), available.top(), lowestTop));
+    if (main.width() <= available.width() && chart.bottom() + main.height() <= available.bottom())
+        return QPoint(std::clamp(chart.left(), available.left(), leftmost), chart.bottom() + 1);
+    return std::nullopt;
+}
+
+namespace {
+
+QMargins frameMargins(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry(), inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+} // namespace
 
 AppShell::AppShell(Prompts &prompts, QString folder, QStringList ephemerisFolders)
     : m_prompts(prompts), m_folder(std::move(folder)), m_ephemerisFolders(std::move(ephemerisFolders))
@@ -45,6 +70,9 @@ void AppShell::openMainWindow()
     connect(m_main.get(), &Form1::skyOfTheDayChosen, this, [this] {
         if (m_chart) m_chart->StartSkyOfTheDay();
     });
+    connect(m_main.get(), &Form1::studiedPersonDeleted, this, [this] {
+        if (m_chart) m_chart->WithdrawSkyOfTheDay();
+    });
     m_main->show();
 }
 
@@ -68,8 +96,26 @@ void AppShell::startChart(const QString &houseSystemName)
 {
     if (!m_main) return;
     chartWindowLoaded().StartChart(houseSystemName);
-    m_chart->raise();
-    m_chart->activateWindow();
+    bringChartWindowForward();
+}
+
+void AppShell::bringChartWindowForward()
+{
+    Form2 &chart = *m_chart;
+    if (!chart.isVisible()) chart.show();
+    // A window just shown may not have its frame yet: it will have the
+    // main window's, from its place on.
+    QMargins margins = frameMargins(chart);
+    if (margins.isNull()) margins = frameMargins(*m_main);
+    const QRect chartFrame(chart.pos(), chart.size().grownBy(margins));
+    const QRect mainFrame = m_main->frameGeometry();
+    if (mainFrame.intersects(chartFrame)) {
+        QRect available = m_availableScreen ? m_availableScreen() : QRect();
+        if (!m_availableScreen && chart.screen()) available = chart.screen()->availableGeometry();
+        if (const auto place = MainWindowPlace(available, chartFrame, mainFrame.size())) m_main->move(*place);
+    }
+    chart.raise();
+    chart.activateWindow();
 }
 
 void AppShell::openSymbolism()
@@ -97,8 +143,7 @@ void AppShell::startBiorhythms()
 {
     if (!m_main) return;
     Form2 &window = chartWindowLoaded();
-    window.raise();
-    window.activateWindow();
+    bringChartWindowForward();
     window.StartBiorhythms();
 }
 

@@ -11,12 +11,21 @@
 #include "ui/form6.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Prompts;
+
+// Where the main window's frame (of size `main`) goes so as to leave the
+// chart window's frame `chart` in sight, within the screen's `available`
+// area: to its right, else under it; nothing when the screen has room for
+// neither (the chart window is then raised over it at each study).
+std::optional<QPoint> MainWindowPlace(const QRect &available, const QRect &chart, const QSize &main);
 
 class AppShell : public QObject {
     Q_OBJECT
@@ -36,6 +45,9 @@ class AppShell : public QObject {
     // The symbolism window while it is open.
     Form6 *symbolismWindow() const { return m_symbolism.data(); }
     augurelle::StudyInput &input() { return m_input; }
+    // The part of the screen windows may use (tests set it); by default the
+    // available geometry of the chart window's screen.
+    void setAvailableScreen(std::function<QRect()> available) { m_availableScreen = std::move(available); }
 
     // The click on the title window: opens the main window, or brings the
     // one already open to the front.
@@ -61,6 +73,9 @@ class AppShell : public QObject {
   private:
     // The chart window, loaded at its start place when it is not.
     Form2 &chartWindowLoaded();
+    // A study in the chart window: the main window steps aside from it
+    // when the screen has room, else the chart window comes over it.
+    void bringChartWindowForward();
 
     Prompts &m_prompts;
     QString m_folder;
@@ -72,4 +87,5 @@ class AppShell : public QObject {
     QPointer<Form6> m_symbolism;
     QPointer<Form3> m_numerology;
     QPointer<Form4> m_tarot;
+    std::function<QRect()> m_availableScreen;
 };

@@ -188,11 +188,12 @@ int main(int argc, char **argv)
         if (augurelle::ThemeCommandWantsImages(arguments)) {
             painting = offscreenPainting(argv);
             writeImage = [](const std::vector<augurelle::DrawOp> &drawing, const std::filesystem::path &file,
-                            const std::string &format) -> std::optional<std::string> {
+                            const std::string &format,
+                            const augurelle::DrawingTitle &title) -> std::optional<std::string> {
                 const auto error = writeChartImage(
                     drawing, QSize(augurelle::kChartWindowWidth, augurelle::kChartWindowHeight),
                     toQColor(augurelle::kChartWindowBackground), QString::fromStdString(file.string()),
-                    QString::fromStdString(format));
+                    QString::fromStdString(format), title);
                 if (error) return error->toStdString();
                 return std::nullopt;
             };

@@ -126,7 +126,8 @@ BirthSources birthSources()
     return {[](std::string &error) { return BuiltInAtlas(error); }, &zones};
 }
 
-std::optional<std::string> drawNothing(const std::vector<DrawOp> &, const fs::path &, const std::string &)
+std::optional<std::string> drawNothing(const std::vector<DrawOp> &, const fs::path &, const std::string &,
+                                       const DrawingTitle &)
 {
     return std::nullopt;
 }

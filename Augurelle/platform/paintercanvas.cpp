@@ -28,6 +28,16 @@ QFont toQFont(const FontSpec &font)
     return windowFont(QString::fromStdString(font.family), font.points, {font.bold, font.italic, false});
 }
 
+augurelle::MeasureText textMeasureOn(const QPaintDevice *device)
+{
+    return [device](std::string_view text, const FontSpec &font) {
+        const QFont qfont = toQFont(font);
+        const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        const QFontMetricsF metrics(qfont, device);
+        return augurelle::TextExtent{widestLine(qfont, {line}, device), metrics.ascent() + metrics.descent()};
+    };
+}
+
 namespace {
 
 // A pixel of the design covers the square from (x, y) to (x + 1, y + 1):
@@ -153,8 +163,9 @@ QString chartImageFormatOf(const QString &path)
     return {};
 }
 
-std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size, QColor background,
-                                       const QString &path, const QString &format)
+std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size,
+                                       QColor background, const QString &path, const QString &format,
+                                       const augurelle::DrawingTitle &title)
 {
     const QString suffix = format.toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
@@ -184,8 +195,8 @@ std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);
-        svg.setTitle(QStringLiteral("Thème astral"));
-        svg.setDescription(QStringLiteral("Roue du thème astral dessinée par Augurelle"));
+        svg.setTitle(QString::fromStdString(title.title));
+        svg.setDescription(QString::fromStdString(title.description));
         QPainter painter;
         drawn = painter.begin(&svg);
         if (drawn) {
@@ -197,7 +208,7 @@ std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops
         pdf.setResolution(96);
         pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QStringLiteral("Thème astral"));
+        pdf.setTitle(QString::fromStdString(title.title));
         pdf.setCreator(QStringLiteral("Augurelle"));
         QPainter painter;
         drawn = painter.begin(&pdf);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/canvas.h"
+#include "chart/headingfit.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,10 +13,14 @@
 #include <optional>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 QColor toQColor(augurelle::Rgb colour);
 QFont toQFont(const augurelle::FontSpec &font);
+// The box a text covers as PainterCanvas prints it on `device` (its width
+// as widestLine measures it, overhangs included; its font's height).
+augurelle::MeasureText textMeasureOn(const QPaintDevice *device);
 
 // Paints on a painter already begun; a clear fills the whole `area` with
 // the background colour.
@@ -65,7 +70,8 @@ class ImageCanvas final : public augurelle::Canvas {
 QString chartImageFormatOf(const QString &path);
 
 // Writes the drawing as a PNG, SVG or PDF file (`format` as above) at the
-// window's size; the French reason when it cannot be written. The file is
-// replaced only once complete.
-std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size, QColor background,
-                                       const QString &path, const QString &format);
+// window's size, the SVG and the PDF under `title`; the French reason when
+// it cannot be written. The file is replaced only once complete.
+std::optional<QString> writeChartImage(const std::vector<augurelle::DrawOp> &ops, QSize size,
+                                       QColor background, const QString &path, const QString &format,
+                                       const augurelle::DrawingTitle &title);

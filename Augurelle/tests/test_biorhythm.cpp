@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -187,4 +188,71 @@ TEST(Biorhythms, FrameLegendAndDaysOfALeapFebruary)
             for (const int c : {10, 1, 4})
                 if (op.colour == PaletteColour(c)) ++legend[c];
     EXPECT_EQ(legend, (std::map<int, int>{{1, 26}, {4, 51}, {10, 26}}));
+}
+
+TEST(Biorhythms, AMonthBeforeTheBirthIsSaidUnderItsTitle)
+{
+    struct Case {
+        const char *date, *hour; // of the birth, Universal Time
+        StudyMonth month;
+        bool before;
+    };
+    const Case cases[] = {
+        {"15/03/1950", "10,30", {2, 1950}, true},   {"15/03/1950", "10,30", {12, 1949}, true},
+        {"15/03/1950", "10,30", {4, 1949}, true},  // a later month of an earlier year
+        {"15/03/1950", "10,30", {3, 1950}, false}, // the month of the birth
+        {"15/03/1950", "10,30", {4, 1950}, false},  {"15/03/1950", "10,30", {1, 2025}, false},
+        {"01/03/1950", "0", {2, 1950}, true}, // ends at the very instant of the birth
+        {"31/12/1999", "23,59", {12, 1999}, false}, {"31/12/1999", "23,59", {11, 1999}, true},
+        {"01/01/2000", "0", {12, 1999}, true},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.date) + " " + StudyMonthText(c.month);
+        const StudyInput input = bornOn(c.date, c.hour);
+        EXPECT_EQ(MonthPrecedesBirth(input, c.month), c.before) << what;
+        const std::vector<DrawOp> ops = monthDrawing(input, c.month);
+        const auto said = texts(ops, "Ce mois précède la naissance.");
+        ASSERT_EQ(said.size(), c.before ? 1u : 0u) << what;
+        // The curves are drawn all the same.
+        EXPECT_GT(std::count_if(ops.begin(), ops.end(),
+                                [](const DrawOp &op) {
+                                    return op.kind == DrawOp::Kind::Point && op.colour == PaletteColour(10);
+                                }),
+                  200)
+            << what;
+        if (!c.before) continue;
+        // Under the month's title, in the same column, clear of it and of
+        // the frame that starts at 150.
+        const std::string title =
+            "Pour le Mois de  " + MonthName(c.month.month) + "  " + std::to_string(c.month.year);
+        const auto titles = texts(ops, title);
+        ASSERT_EQ(titles.size(), 1u) << what;
+        const DrawOp &line = *said[0];
+        EXPECT_EQ(line.a.x, titles[0]->a.x) << what;
+        EXPECT_GE(line.a.y, titles[0]->a.y + EstimatedTextBox(title, titles[0]->font).height) << what;
+        EXPECT_LE(line.a.y + EstimatedTextBox(line.text, line.font).height, 150) << what;
+        EXPECT_EQ(line.colour, PaletteColour(4)) << what;
+        // Said before the frame is drawn over the window, and the text
+        // after it black again.
+        EXPECT_LT(said[0], &*std::find_if(ops.begin(), ops.end(), [](const DrawOp &op) {
+                      return op.kind == DrawOp::Kind::FilledRect;
+                  }));
+        EXPECT_EQ(texts(ops, "PLUS")[0]->colour, PaletteColour(0)) << what;
+    }
+}
+
+TEST(Biorhythms, ImageTitleNamesTheBiorhythmsOfTheMonth)
+{
+    const StudyInput lea = bornOn("15/03/1950", "10,30");
+    EXPECT_EQ(BiorhythmImageTitle(lea, {2, 2024}).title, "Biorythmes");
+    const struct {
+        int month;
+        const char *description;
+    } cases[] = {
+        {2, "Biorythmes de Léa Durand pour le mois de février 2024, tracés par Augurelle"},
+        {4, "Biorythmes de Léa Durand pour le mois d'avril 2024, tracés par Augurelle"},
+        {8, "Biorythmes de Léa Durand pour le mois d'août 2024, tracés par Augurelle"},
+        {10, "Biorythmes de Léa Durand pour le mois d'octobre 2024, tracés par Augurelle"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(BiorhythmImageTitle(lea, {c.month, 2024}).description, c.description);
 }

@@ -6,6 +6,7 @@
 #include "platform/personfileslock.h"
 #include "records/examplepersons.h"
 #include "records/personfiles.h"
+#include "records/wholenames.h"
 #include "ui/birthtime.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
@@ -180,6 +181,77 @@ class WindowTests : public QObject {
         QCOMPARE(stored.lastName, std::string("Durand"));
         QCOMPARE(stored.latitudeDegMin, 47.13f);
         QCOMPARE(stored.birthTime, 8.05f);
+    }
+
+    void labelAlreadyListedIsSaidThenKeptOrAskedAgain()
+    {
+        WriteExamplePersons(folder().toStdString());
+        const int n = int(ExamplePersons().size());
+        auto files = [&] {
+            QByteArray all;
+            for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
+                QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
+                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+                all += '|';
+            }
+            return all;
+        };
+        const QString said = QStringLiteral("« %1 » est déjà le nom de Marie Dupont dans la "
+                                            "liste.\n\nEnregistrer quand même sous ce nom ? « N » "
+                                            "pour en choisir un autre. ( O / N ) : ?  []");
+        const QString labelPrompt = QStringLiteral(" Nom Enregistrement [%1]");
+        struct Case {
+            const char *what;
+            std::deque<QVariant> answers; // after "O" to the store question
+            QStringList asked;            // after the store question
+            const char *listed;           // the new last line; nullptr: nothing stored
+            int messages;
+        };
+        const Case cases[] = {
+            {"kept on O", {"marie", " o "}, {labelPrompt.arg("Paul"), said.arg("marie")}, "marie   ", 0},
+            {"asked again on N",
+             {"Marie", "n", "Marie2"},
+             {labelPrompt.arg("Paul"), said.arg("Marie"), labelPrompt.arg("Marie")},
+             "Marie2  ",
+             0},
+            {"cancelled", {"MARIE", QVariant()}, {labelPrompt.arg("Paul"), said.arg("MARIE")}, nullptr, 0},
+            {"new label cancelled",
+             {"Marie", "n", QVariant()},
+             {labelPrompt.arg("Paul"), said.arg("Marie"), labelPrompt.arg("Marie")},
+             nullptr,
+             0},
+            {"neither O nor N",
+             {"Marie", "peut-être"},
+             {labelPrompt.arg("Paul"), said.arg("Marie")},
+             nullptr,
+             1},
+            {"a new label is cut as ever", {"TrèsLongNom"}, {labelPrompt.arg("Paul")}, "TrèsLong", 0},
+        };
+        for (const Case &c : cases) {
+            reset();
+            WriteExamplePersons(folder().toStdString());
+            const QByteArray before = files();
+            StudyInput input;
+            ScriptedPrompts prompts;
+            auto w = open(input, prompts);
+            child<QPushButton>(w.get(), "Command1")->click();
+            typePerson(*w, kPaul);
+            prompts.answers = {QStringLiteral("O")};
+            prompts.answers.insert(prompts.answers.end(), c.answers.begin(), c.answers.end());
+            child<QPushButton>(w.get(), "Command6")->click();
+            QCOMPARE(prompts.asked.mid(1), c.asked);
+            QCOMPARE(prompts.messages.size(), c.messages);
+            if (!c.listed) {
+                QVERIFY2(files() == before, c.what);
+                QCOMPARE(listLines(*w).size(), n);
+                QVERIFY2(enabled(*w, "Command6"), c.what); // "O.K." again, the fields as typed
+                QCOMPARE(fieldText(*w, 1), QStringLiteral("Durand"));
+                continue;
+            }
+            QCOMPARE(listLines(*w).size(), n + 1);
+            QCOMPARE(listLines(*w).last(), QString::fromUtf8(c.listed));
+            QCOMPARE(input.recordNumber, n + 2);
+        }
     }
 
     void answersOtherThanOStoreNothing()
@@ -757,6 +829,7 @@ class WindowTests : public QObject {
             ScriptedPrompts prompts;
             auto w = open(input, prompts);
             clickLine(*w, 1);
+            prompts.answers = {QStringLiteral("O")};
             child<QPushButton>(w.get(), "Command8")->click(); // Supprimer
             QVERIFY(prompts.messages.isEmpty());
             QCOMPARE(listLines(*w).size(), n - 1);
@@ -794,6 +867,100 @@ class WindowTests : public QObject {
         child<QPushButton>(w.get(), "Command7")->click();
         clickLine(*w, n - 1);
         QCOMPARE(input.lastName, std::string("Durand"));
+    }
+
+    void supprimerAsksFirstAndOnlyODeletes()
+    {
+        WriteExamplePersons(folder().toStdString());
+        const int n = int(ExamplePersons().size());
+        auto files = [&] {
+            QByteArray all;
+            for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
+                QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
+                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+                all += '|';
+            }
+            return all;
+        };
+        const QByteArray before = files();
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {});
+        shell.openMainWindow();
+        Form1 *w = shell.mainWindow();
+        QVERIFY(w);
+        clickLine(*w, 1); // Lucien
+        QTest::mouseClick(child<QPushButton>(w, "Command2"), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(w, "Option1"), Qt::LeftButton); // a chart of him
+        QVERIFY(shell.chartWindow());
+        auto *skyOfTheDay = child<QPushButton>(shell.chartWindow(), "Command2");
+        QVERIFY(skyOfTheDay->isVisible());
+        prompts.messages.clear();
+        const QString question =
+            QStringLiteral("Supprimer la fiche de « Lucien » (Lucien Martin) ? ( O / N ) []");
+
+        // Anything but O, a cancel too, changes nothing at all.
+        for (const QVariant &answer : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("N")),
+                                       QVariant(QStringLiteral(" n ")), QVariant(QStringLiteral("x"))}) {
+            prompts.asked.clear();
+            prompts.answers = {answer};
+            child<QPushButton>(w, "Command8")->click();
+            QCOMPARE(prompts.asked, QStringList{question});
+            QVERIFY(prompts.messages.isEmpty());
+            QVERIFY(files() == before);
+            QCOMPARE(listLines(*w).size(), n);
+            QCOMPARE(w->shownRecord(), 3);
+            QCOMPARE(shell.input().recordNumber, 3);
+            QCOMPARE(fieldText(*w, 1), QStringLiteral("Martin"));
+            QVERIFY(enabled(*w, "Command2"));
+            QVERIFY(skyOfTheDay->isVisible());
+        }
+
+        prompts.answers = {QStringLiteral(" o ")};
+        child<QPushButton>(w, "Command8")->click();
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!listLines(*w).contains(QStringLiteral("Lucien  ")));
+        QCOMPARE(listLines(*w).size(), n - 1);
+        QVERIFY(isBlankPerson(w->files().persons->ReadPerson(3)));
+        // Nothing of him in sight, and no study until a person is chosen.
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY2(fieldText(*w, i).isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY(w->birthTime()->localDate()->text().isEmpty());
+        QVERIFY(w->birthTime()->zoneName().isEmpty());
+        for (const char *off : {"Command2", "Command3", "Command4", "Command9", "Command6", "Command10"})
+            QVERIFY2(!enabled(*w, off), off);
+        QVERIFY(enabled(*w, "Command1"));
+        for (const char *hidden : {"Frame2", "Frame3", "Frame4"})
+            QVERIFY2(!child<QGroupBox>(w, hidden)->isVisible(), hidden);
+        QVERIFY(child<QListWidget>(w, "List1")->isEnabled());
+        QVERIFY(!skyOfTheDay->isVisible());
+        QCOMPARE(shell.input().recordNumber, 0);
+        QVERIFY(!shell.input().fromFile);
+        clickLine(*w, 1); // the person after him, ready to study
+        QCOMPARE(shell.input().lastName, std::string("Lefèvre"));
+        QVERIFY(enabled(*w, "Command2"));
+
+        // His whole names are emptied in the companion too: a person stored
+        // later goes to another slot and never brings them back.
+        QTest::mouseClick(child<QPushButton>(w, "Command7"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+        typePerson(*w, kPaul);
+        prompts.answers = {QStringLiteral("O"), QStringLiteral("Paul")};
+        child<QPushButton>(w, "Command6")->click();
+        QCOMPARE(shell.input().recordNumber, n + 2);
+        QFile companion(folder() + "/Augurel.nom");
+        QVERIFY(companion.open(QIODevice::ReadOnly));
+        const QByteArray names = companion.readAll();
+        std::optional<WholeTexts> last;
+        for (const auto &[record, texts] : ParseCompanion(std::string_view(names.constData(), names.size())))
+            if (record == 3) last = texts;
+        QVERIFY(last && *last == WholeTexts{});
+        w->close();
+        std::string error;
+        const auto reopened = OpenPersonFilesReadOnly(folder().toStdString(), error);
+        QVERIFY(reopened);
+        QVERIFY(isBlankPerson(reopened->ReadPerson(3)));
+        for (const PersonListEntry &entry : reopened->LoadPersonList())
+            QVERIFY(reopened->ReadPerson(entry.recordNumber).lastName != "Martin");
     }
 
     void studyChoicesShowTheirFramesAndNeverStaySelected()
@@ -839,6 +1006,67 @@ class WindowTests : public QObject {
         QTest::mouseClick(&shell.splash(), Qt::LeftButton);
         QCOMPARE(shell.mainWindow(), first);
         QCOMPARE(shell.splash().findChildren<Form1 *>().size(), 1);
+    }
+
+    void mainWindowStepsAsideFromTheChartWindowWhenTheScreenHasRoom()
+    {
+        // The chart window's frame at its start place, and the main window's
+        // frame, as a window manager with title bars makes them.
+        const QRect chart(1, 1, 740, 545);
+        const QSize main(744, 430);
+        struct Case {
+            const char *screen;
+            QRect available;
+            std::optional<QPoint> place;
+        };
+        const Case cases[] = {
+            {"wide enough for both side by side", {0, 0, 1600, 1200}, QPoint(741, 1)},
+            // The main window, with its local time beside the fields, is 744
+            // wide: beside the chart window it would leave a 1 280 screen,
+            // so there it stands under the chart window, still covering none
+            // of it.
+            {"1280 x 1024: under it", {0, 0, 1280, 1024}, QPoint(1, 546)},
+            {"a panel on the left pushes it right", {60, 0, 1220, 1024}, QPoint(60, 546)},
+            {"1280 x 800: no room, the chart window comes forward", {0, 0, 1280, 800}, std::nullopt},
+            {"1024 x 768", {0, 0, 1024, 768}, std::nullopt},
+            {"one pixel short on the right and under it", {0, 0, 1484, 975}, std::nullopt},
+            {"just enough on the right", {0, 0, 1485, 600}, QPoint(741, 1)},
+        };
+        for (const Case &c : cases) {
+            const auto place = MainWindowPlace(c.available, chart, main);
+            QVERIFY2(place == c.place, c.screen);
+            if (!place) continue;
+            const QRect moved(*place, main);
+            QVERIFY2(!moved.intersects(chart), c.screen);
+            QVERIFY2(c.available.contains(moved), c.screen);
+        }
+
+        // Each study in the chart window: the main window stands aside when
+        // it can, and is left where it is when it cannot.
+        WriteExamplePersons(folder().toStdString());
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {});
+        QRect screen(0, 0, 1600, 1200);
+        shell.setAvailableScreen([&] { return screen; });
+        shell.openMainWindow();
+        Form1 *w = shell.mainWindow();
+        QVERIFY(w);
+        w->move(100, 100);
+        clickLine(*w, 0);
+        QTest::mouseClick(child<QPushButton>(w, "Command2"), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(w, "Option1"), Qt::LeftButton);
+        Form2 *chartWindow = shell.chartWindow();
+        QVERIFY(chartWindow);
+        QTRY_VERIFY(!w->frameGeometry().intersects(chartWindow->frameGeometry()));
+        QCOMPARE(w->pos(), QPoint(chartWindow->frameGeometry().right() + 1, chartWindow->pos().y()));
+
+        screen = QRect(0, 0, 1024, 768);
+        w->move(100, 100);
+        prompts.answers = {QStringLiteral("03/2026")};
+        QTest::mouseClick(child<QPushButton>(w, "Command4"), Qt::LeftButton); // Biorythmes
+        QVERIFY(chartWindow->biorhythmMonth());
+        QCOMPARE(w->pos(), QPoint(100, 100));
+        QTRY_VERIFY(chartWindow->isActiveWindow());
     }
 
     void unusableFolderIsSaidNotCrashed()

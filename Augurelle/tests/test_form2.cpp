@@ -1,32 +1,37 @@
 // The chart window offscreen: a chart started from the main window for a
 // stored person, the pixels of its kept image, the data panel, the sky of
-// the day, closing and loading again, printing without a printer, and the
-// chart image saved as PNG, SVG and PDF.
+// the day, closing and loading again, printing without a printer, the
+// chart image saved as PNG, SVG and PDF, and the biorhythms' image and
+// print under their own title.
 #include "appshell.h"
-#include "records/examplepersons.h"
 #include "interpretation/interpretation.h"
+#include "pdfreading.h"
+#include "records/examplepersons.h"
 #include "ui/form2.h"
 #include "ui/form6.h"
 #include "windowtestkit.h"
 
-#include <QFile>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGroupBox>
-#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 using namespace augurelle;
 
@@ -55,6 +60,21 @@ bool drawn(const Form2 &w, const std::string &text)
     for (const DrawOp &op : w.drawnOps())
         if (op.kind == DrawOp::Kind::Text && op.text == text) return true;
     return false;
+}
+
+// A PDF's title as its /Title string holds it (UTF-16 after FE FF).
+QString pdfTitle(const QByteArray &pdf)
+{
+    qsizetype at = pdf.indexOf("/Title (");
+    if (at < 0) return QStringLiteral("<none>");
+    QByteArray bytes;
+    for (at += 8; at < pdf.size() && pdf[at] != ')'; ++at) {
+        if (pdf[at] == '\\') ++at;
+        if (at < pdf.size()) bytes.append(pdf[at]);
+    }
+    if (!bytes.startsWith("\xFE\xFF")) return QString::fromLatin1(bytes);
+    QStringDecoder utf16(QStringConverter::Utf16BE);
+    return utf16.decode(bytes.mid(2));
 }
 
 QByteArray head(const QString &path, int bytes)
@@ -384,6 +404,104 @@ class ChartWindowTests : public QObject {
         QVERIFY(!c6->isVisible());
     }
 
+    void aNewChartRebuildsOrClosesThePreviousChartsTexts()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form2 *chart = placidusChartOfMarie(shell);
+        QVERIFY(chart && chart->chart());
+        Form1 *main = shell.mainWindow();
+        chart->setToday([] { return QDate(2026, 12, 13); });
+        auto *panel = child<QTextEdit>(chart, "Text1");
+        auto *t2 = child<QTextEdit>(chart, "Text2");
+        auto *c6 = child<QPushButton>(chart, "Command6");
+        auto panelOf = [](const ChartState &state) {
+            return QString::fromStdString(DataPanelText(state, ","))
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        auto openTexts = [&](bool houses) {
+            QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton); // Données Astro
+            QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton); // THEME
+            if (houses) QTest::mouseClick(c6, Qt::LeftButton);                        // Suite
+        };
+        auto chooseLine = [&](int line) {
+            QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton); // Changer
+            clickLine(*main, line);
+        };
+        auto houseSystem = [&](const char *option) {
+            QTest::mouseClick(child<QPushButton>(main, "Command2"), Qt::LeftButton);
+            QTest::mouseClick(child<QRadioButton>(main, option), Qt::LeftButton);
+        };
+        openTexts(true);
+        const QString marieSun =
+            panelOf(*chart->chart()).section(QStringLiteral("SOLEIL\n"), 1, 1).section('\n', 0, 0);
+        QVERIFY(marieSun.startsWith(QStringLiteral("  Longitude = 351,")));
+
+        // Each way to a new chart, with the texts open: they show the new
+        // chart, whose header the window prints beside them.
+        struct Case {
+            const char *what;
+            bool houses; // "Suite" open, else THEME
+            std::function<void()> start;
+            const char *header;
+            bool marieSun; // the chart is Marie's, at her birth
+        };
+        const Case cases[] = {
+            {"Lucien, Placidus", true,
+             [&] {
+                 chooseLine(1);
+                 houseSystem("Option1");
+             },
+             " De : Lucien  Martin", false},
+            {"Lucien, Campanus", false, [&] { houseSystem("Option2"); }, " Méthode :  Campanus", false},
+            {"sky of the day", true,
+             [&] {
+                 prompts.answers = {QStringLiteral("14/07/2001")};
+                 QTest::mouseClick(child<QPushButton>(chart, "Command2"), Qt::LeftButton);
+             },
+             "Ciel du :Samedi  14/07/2001", false},
+            {"Marie, Regiomontanus", true,
+             [&] {
+                 chooseLine(0);
+                 houseSystem("Option3");
+             },
+             " De : Marie  Dupont", true},
+        };
+        for (const Case &c : cases) {
+            openTexts(c.houses);
+            c.start();
+            QVERIFY2(prompts.messages.isEmpty(), c.what);
+            QVERIFY2(drawn(*chart, c.header), c.what);
+            const ChartState &state = *chart->chart();
+            QVERIFY2(panel->isVisible(), c.what);
+            QCOMPARE(panel->toPlainText(), panelOf(state));
+            QCOMPARE(panel->toPlainText().contains(QStringLiteral("SOLEIL\n") + marieSun), c.marieSun);
+            QVERIFY2(t2->isVisible(), c.what);
+            QCOMPARE(chart->boxText(2),
+                     QString::fromStdString(c.houses ? HousesAndAspectsText(state) : ThemeText(state)));
+            QVERIFY2(c6->isVisible(), c.what);
+        }
+
+        // Texts closed keep nothing of their chart for the next one; the
+        // biorhythms take every text away.
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton);
+        QTest::mouseClick(t2->viewport(), Qt::LeftButton);
+        chooseLine(1);
+        houseSystem("Option1");
+        QVERIFY(panel->toPlainText().isEmpty());
+        QVERIFY(chart->boxText(2).isEmpty());
+        openTexts(true);
+        prompts.answers = {QStringLiteral("03/2026")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton); // Biorythmes
+        QVERIFY(chart->biorhythmMonth());
+        houseSystem("Option1");
+        for (QWidget *gone :
+             {static_cast<QWidget *>(panel), static_cast<QWidget *>(t2), static_cast<QWidget *>(c6)})
+            QVERIFY2(!gone->isVisible(), qPrintable(gone->objectName()));
+        QVERIFY(panel->toPlainText().isEmpty());
+        QVERIFY(chart->boxText(2).isEmpty());
+    }
+
     void guidePagesFollowTheButtonsCaption()
     {
         ScriptedPrompts prompts;
@@ -572,6 +690,79 @@ class ChartWindowTests : public QObject {
         QVERIFY(prompts.messages[0].contains(pdf));
     }
 
+    // The print holds everything as text: the window as shown on its first
+    // page (the header, the wheel's labels, the buttons, the parts of the
+    // data panel and of THEME their boxes show), then each of the two
+    // texts whole from a page of its own, the pages numbered; the wheel in
+    // lines, not in a picture of the window.
+    void printedThemeHoldsTheWindowAndTheWholeText()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        QTest::mouseClick(child<QRadioButton>(openWithMarie(shell), "Option1"), Qt::LeftButton);
+        Form2 *chart = shell.chartWindow();
+        QVERIFY(chart);
+        QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton);
+        QTextEdit *theme = chart->textBox(2);
+        QVERIFY(theme->isVisible());
+        // Scrolled a little, as a reader leaves it: the whole text is printed all the same.
+        theme->verticalScrollBar()->setValue(theme->verticalScrollBar()->pageStep());
+        // Another person chosen in the main window, no study started: the
+        // print is still all Marie's, the header's person.
+        Form1 *main = shell.mainWindow();
+        QTest::mouseClick(child<QPushButton>(main, "Command7"), Qt::LeftButton); // Changer
+        clickLine(*main, 1);
+        QCOMPARE(shell.input().firstName.substr(0, 6), std::string("Lucien"));
+        const QString pdf = folder() + QStringLiteral("/thème imprimé.pdf");
+        prompts.saveAnswers = {pdf};
+        QTest::mouseClick(child<QPushButton>(chart, "Command3"), Qt::LeftButton);
+        QCOMPARE(prompts.messages,
+                 QStringList(QStringLiteral("La page est enregistrée dans « %1 ».").arg(pdf)));
+
+        const PdfReading reading = readPdfText(pdf);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        const int count = int(reading.pages.size());
+        QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+        const QString first = readable(reading.pages[0]);
+        for (const QString &shown : {QStringLiteral("Thème Astral"), QStringLiteral("Méthode : Placidus"),
+                                     QStringLiteral("Imprimer"), QStringLiteral("Données Astro"),
+                                     QStringLiteral("Page 1 / %1").arg(count)})
+            QVERIFY2(first.contains(readable(shown)), qPrintable(shown + " / " + first));
+        for (const DrawOp &op : chart->drawnOps())
+            if (op.kind == DrawOp::Kind::Text && op.text.find(" De : ") == 0)
+                QVERIFY2(first.contains(readable(QString::fromStdString(op.text))), qPrintable(first));
+
+        // The pages after it: the title and whose study it is at the top,
+        // the number at the foot, and between them THEME, whole, once, in
+        // its order.
+        const QString panel = chart->textBox(1)->toPlainText();
+        const QString themeStart = readable(chart->boxText(2).section(QLatin1Char('\n'), 0, 0));
+        QString following;
+        int themePage = 0;
+        for (int n = 2; n <= count; ++n) {
+            QStringList lines = reading.pages[n - 1].trimmed().split(QLatin1Char('\n'));
+            QVERIFY(lines.size() > 2);
+            QCOMPARE(lines.first().simplified(), QStringLiteral("Thème astral — Marie Dupont"));
+            QCOMPARE(lines.last().simplified(), QStringLiteral("Page %1 / %2").arg(n).arg(count));
+            if (!themePage && readable(lines[1]) == themeStart) themePage = n;
+            following += lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')) + QLatin1Char(' ');
+        }
+        QCOMPARE(readable(following), readable(panel) + readable(chart->boxText(2)));
+        QVERIFY(themePage > 2);
+        QVERIFY(readable(reading.pages[themePage - 2])
+                    .endsWith(readable(panel.section(QLatin1Char('\n'), -1)) +
+                              readable(QStringLiteral("Page %1 / %2").arg(themePage - 1).arg(count))));
+
+        // The wheel in lines: the file holds no picture the size of the window.
+        QString error;
+        for (const PdfImage &image : readPdfImages(pdf, error))
+            QVERIFY2(image.width * image.height < chart->width() * chart->height() / 10,
+                     qPrintable(QStringLiteral("%1 x %2").arg(image.width).arg(image.height)));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
     void chartImageIsSavedInThreeFormats()
     {
         ScriptedPrompts prompts;
@@ -597,6 +788,49 @@ class ChartWindowTests : public QObject {
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages[0].contains(QStringLiteral(".png, .svg ou .pdf")));
         QVERIFY(!QFile::exists(folder() + "/roue.txt"));
+    }
+
+    void biorhythmsAreSavedAndPrintedAsBiorhythms()
+    {
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWithMarie(shell);
+        // Marie was born in March 1950: February comes before her birth.
+        prompts.answers = {QStringLiteral("02/1950")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton);
+        Form2 *w = shell.chartWindow();
+        QVERIFY(w && w->biorhythmMonth());
+        QVERIFY(drawn(*w, "Pour le Mois de  Février  1950"));
+        QVERIFY(drawn(*w, "Ce mois précède la naissance."));
+
+        const QString svg = folder() + QStringLiteral("/biorythmes.svg");
+        prompts.saveAnswers = {svg};
+        w->SaveChartImage();
+        QCOMPARE(prompts.saveTitles.last(), QStringLiteral("Enregistrer l'image des biorythmes"));
+        const QString text = QString::fromUtf8(head(svg, 100000));
+        QVERIFY(text.contains(QStringLiteral("<title>Biorythmes</title>")));
+        QVERIFY(text.contains(QStringLiteral(
+            "<desc>Biorythmes de Marie Dupont pour le mois de février 1950, tracés par Augurelle</desc>")));
+        QVERIFY(text.contains(QStringLiteral("Ce mois précède la naissance.")));
+        QVERIFY(!text.contains(QStringLiteral("Thème astral")));
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            const QString pdf = folder() + QStringLiteral("/biorythmes imprimés.pdf");
+            prompts.saveAnswers = {pdf};
+            w->PrintChartWindow();
+            QCOMPARE(pdfTitle(head(pdf, 1 << 24)), QStringLiteral("Biorythmes"));
+        }
+
+        // The month of the birth, and the chart after it, say nothing of it.
+        prompts.answers = {QStringLiteral("03/1950")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton);
+        QVERIFY(drawn(*w, "Pour le Mois de  Mars  1950"));
+        QVERIFY(!drawn(*w, "Ce mois précède la naissance."));
+        QTest::mouseClick(child<QRadioButton>(main, "Option1"), Qt::LeftButton);
+        const QString wheel = folder() + QStringLiteral("/roue-après.svg");
+        prompts.saveAnswers = {wheel};
+        w->SaveChartImage();
+        QVERIFY(
+            QString::fromUtf8(head(wheel, 100000)).contains(QStringLiteral("<title>Thème astral</title>")));
     }
 };
 

@@ -5,6 +5,8 @@
 // given back to the astrology.
 #include "appshell.h"
 #include "numerology/numerologystudy.h"
+#include "pdfreading.h"
+#include "platform/paintercanvas.h"
 #include "records/examplepersons.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
@@ -18,9 +20,10 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace augurelle;
 
@@ -52,6 +55,45 @@ const DrawOp *drawnText(const std::vector<DrawOp> &ops, const std::string &text)
 QString q(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+// A text printed on the window and the box it covers there: from its
+// first pixel to its last, from its font's ascent to its descent.
+struct Printed {
+    QString text;
+    QRectF box;
+};
+
+std::vector<Printed> printedTexts(const Form3 &w)
+{
+    std::vector<Printed> printed;
+    for (const DrawOp &op : w.drawnOps()) {
+        if (op.kind != DrawOp::Kind::Text) continue;
+        const QString text = q(op.text);
+        const QFontMetricsF metrics(toQFont(op.font), &w.image());
+        const qreal width =
+            std::max(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).right());
+        printed.push_back({text, QRectF(op.a.x, op.a.y, width, metrics.ascent() + metrics.descent())});
+    }
+    return printed;
+}
+
+// A typed person, married to a spouse named as the study starts.
+StudyInput typedPerson(const QString &lastName, const QString &firstName, const QString &place)
+{
+    StudyInput input;
+    const PersonFields fields{lastName.toStdString(),
+                              firstName.toStdString(),
+                              place.toStdString(),
+                              "-48,51",
+                              "-179,59",
+                              "28/12/1987",
+                              "23,59"};
+    if (const auto error = ReadFields(fields, input)) qFatal("%s", error->message.c_str());
+    Affichage(input);
+    input.spouseLastName = lastName.left(40).toStdString();
+    input.spouseFirstName = firstName.left(40).toStdString();
+    return input;
 }
 
 } // namespace
@@ -104,12 +146,13 @@ class NumerologyWindowTests : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("Form3"));
         QCOMPARE(prompts.asked, QStringList({"Entrez nom Jeune Fille de votre Mère :? []", "MARIE (O/N): ? []"}));
 
-        // The window as designed: the box and the button at their places,
-        // under a menu "Fichier" with "Imprimer" and "Quitter".
+        // The window as designed: the box and the button at their places
+        // (the button under the box, hiding none of it), under a menu
+        // "Fichier" with "Imprimer" and "Quitter".
         QWidget *client = w->centralWidget();
-        QCOMPARE(client->size(), QSize(649, 480));
+        QCOMPARE(client->size(), QSize(649, 510));
         QCOMPARE(w->textBox()->geometry(), QRect(8, 80, 625, 393));
-        QCOMPARE(w->detailsButton()->geometry(), QRect(256, 440, 121, 25));
+        QCOMPARE(w->detailsButton()->geometry(), QRect(256, 478, 121, 25));
         QCOMPARE(w->detailsButton()->text(), QStringLiteral("Détails"));
         QVERIFY(w->detailsButton()->isVisible());
         QCOMPARE(w->menuBar()->actions().size(), 1);
@@ -169,10 +212,100 @@ class NumerologyWindowTests : public QObject {
         w->RunStudy();
         const DrawOp *spouse = drawnText(w->drawnOps(), " Conjoint(e) de Marie  Durand");
         QVERIFY(spouse);
-        QCOMPARE(spouse->a, (Point{2000.0 / 15, 800.0 / 15}));
+        // At its place, or just low enough to clear the date's line.
+        const DrawOp *date = drawnText(w->drawnOps(), " Le  " + shell.input().dateLine);
+        QVERIFY(date);
+        const QFontMetricsF dateMetrics(toQFont(date->font), &w->image());
+        QCOMPARE(spouse->a.x, 2000.0 / 15);
+        QCOMPARE(spouse->a.y, std::max(800.0 / 15, date->a.y + dateMetrics.ascent() + dateMetrics.descent()));
 
         QCOMPARE(fileBytes(folder() + "/Augurel.don"), persons);
         QCOMPARE(fileBytes(folder() + "/Augurel.ret"), labels);
+    }
+
+    void longNamesKeepTheHeadingClearOfItself()
+    {
+        struct Case {
+            const char *what;
+            int lastName, firstName, place; // characters
+            bool whole;                     // every text printed whole
+        };
+        const QString kLastName =
+            QStringLiteral("Lefèbvre-Dumoulinière de Saint-Éloi-Hérault-Bézieux-Lagrèze");
+        const QString kFirstName = QStringLiteral("Marie-Hélène Anne-Sophie Ève-Léonie Zoé-Aimée Thérèse");
+        const QString kPlace =
+            QStringLiteral("Saint-Étienne-du-Bois-lès-Château-Thierry-sur-Sèvre-Niortaise");
+        const Case cases[] = {
+            {"the widths of the record", 21, 12, 21, true},
+            {"30 characters", 30, 30, 30, true},
+            {"40 characters", 40, 40, 40, true},
+            {"a surname of 4 KB", 2048, 40, 40, false},
+        };
+        for (const Case &c : cases) {
+            const auto cut = [](const QString &text, int length) {
+                return length <= text.size() ? text.left(length) : QString(length, QChar(0xE9));
+            };
+            StudyInput input =
+                typedPerson(cut(kLastName, c.lastName), cut(kFirstName, c.firstName), cut(kPlace, c.place));
+            ScriptedPrompts prompts;
+            prompts.answers = {QStringLiteral("Lagrange"), QStringLiteral("O"), q(input.spouseLastName),
+                               q(input.spouseFirstName)};
+            Form3 w(input, prompts, {});
+            w.RunStudy();
+            QVERIFY2(w.result().married, c.what);
+            const std::vector<Printed> printed = printedTexts(w);
+            QCOMPARE(printed.size(), std::size_t(7));
+            // Above the results box, within the window.
+            const QRectF room(0, 0, w.centralWidget()->width(), w.textBox()->geometry().top());
+            QString all;
+            for (std::size_t i = 0; i < printed.size(); ++i) {
+                QVERIFY2(room.contains(printed[i].box),
+                         qPrintable(QStringLiteral("%1: %2").arg(c.what, printed[i].text)));
+                for (std::size_t j = i + 1; j < printed.size(); ++j)
+                    QVERIFY2(!printed[i].box.intersects(printed[j].box),
+                             qPrintable(QStringLiteral("%1: « %2 » meets « %3 »")
+                                            .arg(c.what, printed[i].text, printed[j].text)));
+                all += printed[i].text + QLatin1Char('\n');
+            }
+            QVERIFY(!input.positionText.empty() && !input.dateLine.empty());
+            for (const std::string *text : {&input.firstName, &input.birthPlace, &input.spouseLastName,
+                                            &input.spouseFirstName, &input.positionText, &input.dateLine})
+                QVERIFY2(all.contains(q(*text)), c.what);
+            QCOMPARE(all.contains(q(input.lastName)), c.whole);
+            if (!c.whole) QVERIFY(all.contains(QStringLiteral("…")));
+        }
+    }
+
+    void detailsButtonHidesNoResult()
+    {
+        // A married person of personality 1: the longest table of results.
+        StudyInput input =
+            typedPerson(QStringLiteral("Martin"), QStringLiteral("Anne-Sophie"), QStringLiteral("Rennes"));
+        ScriptedPrompts prompts;
+        prompts.answers = {QStringLiteral("Roux"), QStringLiteral("O"), QStringLiteral("Girard"),
+                           QStringLiteral("Luc")};
+        Form3 w(input, prompts, {});
+        w.RunStudy();
+        QCOMPARE(w.result().personalityNumber, 1);
+        QVERIFY(w.result().married);
+        QWidget *client = w.centralWidget();
+        const QRect button = w.detailsButton()->geometry();
+        QTextEdit *box = w.textBox();
+        QApplication::processEvents();
+        // What the box paints of the results, at the top and scrolled to
+        // the end: the results' lines within the box's inside.
+        for (const int scroll : {box->verticalScrollBar()->minimum(), box->verticalScrollBar()->maximum()}) {
+            box->verticalScrollBar()->setValue(scroll);
+            const QRectF lines(QPointF(0, -scroll), box->document()->size());
+            const QRectF painted = QRectF(box->viewport()->rect()).intersected(lines);
+            const QRectF shown(box->viewport()->mapTo(client, painted.topLeft().toPoint()), painted.size());
+            QVERIFY(!shown.isEmpty());
+            QVERIFY2(!shown.intersects(QRectF(button)),
+                     qPrintable(QStringLiteral("scrolled to %1").arg(scroll)));
+        }
+        // Used, the button goes and the box keeps its place.
+        QTest::mouseClick(w.detailsButton(), Qt::LeftButton);
+        QCOMPARE(box->geometry(), QRect(8, 80, 625, 393));
     }
 
     void storedPersonKeepsTheNamesItWasAskedFor()
@@ -245,6 +378,79 @@ class NumerologyWindowTests : public QObject {
         w->printAction()->trigger();
         QCOMPARE(fileBytes(pdf).left(5), QByteArray("%PDF-"));
         QVERIFY(prompts.messages.last().contains(pdf));
+
+        // The table of results shows whole in its box: one page, the
+        // heading, the table and the button as texts, and no number.
+        PdfReading reading = readPdfText(pdf);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        QCOMPARE(reading.pages.size(), 1);
+        QString page = readable(reading.pages[0]);
+        for (const QString &shown : {QStringLiteral("Etude Numérologique"), QStringLiteral("De : Hélène"),
+                                     readable(w->boxText()), QStringLiteral("Détails")})
+            QVERIFY2(page.contains(readable(shown)), qPrintable(shown + " / " + page));
+        QVERIFY(!page.contains(readable(QStringLiteral("Page 1"))));
+
+        // "Détails", longer than its box: the part the box shows on the
+        // first page, then the whole text on numbered pages, once, in order.
+        QTest::mouseClick(w->detailsButton(), Qt::LeftButton);
+        const QString details = folder() + QStringLiteral("/détails.pdf");
+        prompts.saveAnswers = {details};
+        w->printAction()->trigger();
+        QCOMPARE(prompts.messages.last(),
+                 QStringLiteral("La page est enregistrée dans « %1 ».").arg(details));
+        reading = readPdfText(details);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        const int count = int(reading.pages.size());
+        QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+        page = readable(reading.pages[0]);
+        QVERIFY2(page.contains(readable(QStringLiteral("De : Hélène"))), qPrintable(page));
+        QVERIFY2(page.contains(readable(QStringLiteral("Page 1 / %1").arg(count))), qPrintable(page));
+        QVERIFY(!page.contains(readable(QStringLiteral("Détails")))); // the button went when pressed
+        const QString who = QStringLiteral("Étude numérologique — Hélène Lefèvre");
+        QString following;
+        for (int n = 2; n <= count; ++n) {
+            const QStringList lines = reading.pages[n - 1].trimmed().split(QLatin1Char('\n'));
+            QVERIFY(lines.size() > 2);
+            QCOMPARE(lines.first().simplified(), who);
+            QCOMPARE(lines.last().simplified(), QStringLiteral("Page %1 / %2").arg(n).arg(count));
+            following += lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')) + QLatin1Char(' ');
+        }
+        const QString whole = readable(w->boxText());
+        QCOMPARE(readable(following), whole);
+        QVERIFY(whole.size() > 2000);
+    }
+
+    // The biorhythm month printed: its title and the person's lines as
+    // texts, the curves and the frame in lines, no picture at all.
+    void printedBiorhythmMonthIsTextAndLines()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
+        ScriptedPrompts prompts;
+        AppShell shell(prompts, folder(), {kResources});
+        Form1 *main = openWith(shell, 0);
+        QVERIFY(main);
+        prompts.answers = {QStringLiteral("3/2025")};
+        QTest::mouseClick(child<QPushButton>(main, "Command4"), Qt::LeftButton);
+        Form2 *w = shell.chartWindow();
+        QVERIFY(w && w->biorhythmMonth());
+        const QString pdf = folder() + QStringLiteral("/biorythmes.pdf");
+        prompts.saveAnswers = {pdf};
+        w->PrintChartWindow();
+        QCOMPARE(prompts.saveTitles.last(),
+                 QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"));
+        QCOMPARE(prompts.messages.last(), QStringLiteral("La page est enregistrée dans « %1 ».").arg(pdf));
+        const PdfReading reading = readPdfText(pdf);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        QCOMPARE(reading.pages.size(), 1);
+        const QString page = readable(reading.pages[0]);
+        for (const QString &shown :
+             {QStringLiteral("B I O R Y T H M E S"), QStringLiteral("Pour le Mois de Mars 2025"),
+              QStringLiteral("De : Marie Dupont"), QStringLiteral("Né(e) à : Paris")})
+            QVERIFY2(page.contains(readable(shown)), qPrintable(shown + " / " + page));
+        QString error;
+        const std::vector<PdfImage> images = readPdfImages(pdf, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(images.size(), std::size_t(0));
     }
 
     void biorhythmsBorrowTheChartWindowAndGiveItBack()

@@ -212,6 +212,73 @@ class TarotWindowTests : public QObject {
         QCOMPARE(tree.drawButton(Spread::TreeOfLife)->geometry(), QRect(40, 400, 105, 49));
     }
 
+    void textBoxReadsTheCardsItLiesOver()
+    {
+        StudyInput input;
+        // A click on the box at a point of the window, as the user makes it.
+        const auto clickBoxAt = [](Form4 &w, QRect where) {
+            QWidget *inside = w.textBox()->viewport();
+            const QRect box(inside->mapTo(&w, QPoint(0, 0)), inside->size());
+            const QRect under = box.intersected(where);
+            QVERIFY(!under.isEmpty());
+            QTest::mouseClick(inside, Qt::LeftButton, {}, inside->mapFrom(&w, under.center()));
+        };
+        const auto placeOf = [](Form4 &w, QWidget *widget) {
+            return QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+        };
+        for (const Spread spread : {Spread::Cross, Spread::TreeOfLife, Spread::CelticCross}) {
+            Form4 w(input, spread, nullptr, std::make_unique<SeededRandom>(8));
+            w.show();
+            QTest::mouseClick(spread == Spread::Cross ? w.majorsButton() : w.drawButton(spread),
+                              Qt::LeftButton);
+            QTest::mouseClick(w.cardBox(spread, 0), Qt::LeftButton);
+            QVERIFY(w.textBox()->isVisible());
+            QCOMPARE(w.boxText(), cardText(w.draw().tenCard(0), 1));
+            // Every laid card the box lies over reads as if clicked.
+            QRect box(w.textBox()->viewport()->mapTo(&w, QPoint(0, 0)), w.textBox()->viewport()->size());
+            int covered = 0;
+            for (const int index : {9, 5, 3, 0, 2}) {
+                const QRect card = placeOf(w, w.cardBox(spread, index));
+                if (!card.intersects(box)) continue;
+                clickBoxAt(w, card);
+                QVERIFY(w.textBox()->isVisible());
+                QCOMPARE(w.boxText(), cardText(w.draw().tenCard(index), index + 1));
+                QCOMPARE(w.textBox()->toPlainText(),
+                         cardText(w.draw().tenCard(index), index + 1).replace("\r\n", "\n"));
+                ++covered;
+            }
+            QVERIFY(covered >= 2);
+            // Where no card lies, the box goes, empty.
+            clickBoxAt(w, QRect(box.left(), box.top(), box.width(), 10));
+            QVERIFY(!w.textBox()->isVisible());
+            QCOMPARE(w.boxText(), QString());
+            QCOMPARE(w.textBox()->toPlainText(), QString());
+        }
+
+        // The Bohemian grid: a cell with a card under the box is read; an
+        // empty row under it, or no cell, clears the box.
+        Form4 w(input, Spread::Bohemians, nullptr, std::make_unique<SeededRandom>(8));
+        w.show();
+        QTest::mouseClick(w.drawButton(Spread::Bohemians), Qt::LeftButton);
+        CardGrid *grid = w.grid();
+        const auto cellPlace = [&](int row, int column) {
+            return grid->cellRect(row, column).translated(grid->mapTo(&w, QPoint(0, 0)));
+        };
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(9, 3).center());
+        QVERIFY(w.textBox()->isVisible());
+        clickBoxAt(w, cellPlace(1, 1));
+        QCOMPARE(w.boxText(), cardText(w.draw().gridCard(1, 1), 5));
+        clickBoxAt(w, cellPlace(0, 0));
+        QCOMPARE(w.boxText(), cardText(w.draw().gridCard(0, 0), 4));
+        clickBoxAt(w, cellPlace(2, 1));
+        QVERIFY(!w.textBox()->isVisible());
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(4, 3).center());
+        QVERIFY(w.textBox()->isVisible());
+        clickBoxAt(w, QRect(placeOf(w, w.textBox()).left(), grid->mapTo(&w, QPoint(0, 0)).y() + 10, 5, 5));
+        QVERIFY(!w.textBox()->isVisible());
+        QCOMPARE(w.boxText(), QString());
+    }
+
     void bohemianCellsReadTheirCardAtTheirPosition()
     {
         StudyInput input;

@@ -231,6 +231,51 @@ TEST(PersonFiles, DeletedPersonKeepsItsSlotAndIsNoLongerListed)
     EXPECT_EQ(pair->files.LoadPersonList().back().recordNumber, 6);
 }
 
+TEST(PersonFiles, LabelsTheListCannotShowAsGivenAndLabelsAlreadyListed)
+{
+    const struct {
+        std::string_view label;
+        std::string_view listed;
+        std::string_view refusal; // part of the reason; empty when the list shows it as given
+    } labels[] = {
+        {"Marie", "Marie", ""},
+        {"Huit-car", "Huit-car", ""},
+        {"Théodore   ", "Théodore", ""}, // blanks after it are the padding anyway
+        {"", "", ""},
+        {"TrèsLongNom", "TrèsLong",
+         "« TrèsLongNom » est trop long : la liste garde 8 caractères au plus, "
+         "soit « TrèsLong »"},
+        {" Marie-Luce", " Marie-L", "soit «  Marie-L »"}, // its blank kept
+        {"Łukasz", "?ukasz", "ne peut pas écrire « Ł » ; elle montrerait « ?ukasz »"},
+        {"Zoé 🙂", "Zoé ?", "ne peut pas écrire « 🙂 »"},
+    };
+    for (const auto &c : labels) {
+        EXPECT_EQ(ListedLabel(c.label), c.listed) << c.label;
+        const auto refusal = LabelRefusal(c.label);
+        if (c.refusal.empty())
+            EXPECT_FALSE(refusal) << c.label << ": " << refusal.value_or("");
+        else
+            EXPECT_NE(refusal.value_or("").find(c.refusal), std::string::npos) << refusal.value_or("(none)");
+    }
+
+    // As a reader tells list lines apart: blanks and case aside, accents not.
+    const struct {
+        std::string_view a, b;
+        bool same;
+    } pairs[] = {
+        {"Marie", "Marie   ", true},       {"Marie", " MARIE ", true},  {"HÉLÈNE", "hélène", true},
+        {"ŒDIPE", "œdipe", true},          {"Helene", "Hélène", false}, {"Marie", "Marie-Lu", false},
+        {"TrèsLongNom", "TrèsLong", true}, // the list keeps 8 characters of both
+        {"", "        ", false},           {"Marie", "", false},
+    };
+    for (const auto &c : pairs)
+        EXPECT_EQ(SameLabel(c.a, c.b), c.same) << c.a << " / " << c.b;
+    const std::vector<PersonListEntry> list = {{"Marie   ", 2}, {"        ", 3}, {"Lucien  ", 4}};
+    EXPECT_EQ(FindSameLabel(list, "lucien").value_or(PersonListEntry{}).recordNumber, 4);
+    EXPECT_FALSE(FindSameLabel(list, ""));
+    EXPECT_FALSE(FindSameLabel(list, "Luc"));
+}
+
 TEST(PersonFiles, AppendInterruptedHalfWayNeverListsAPersonWithoutData)
 {
     PersonRecord b = marie();

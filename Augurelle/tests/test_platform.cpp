@@ -2,19 +2,24 @@
 // texts that stay whole in the places the windows give them.
 #include "chart/wheel.h"
 #include "chartfixtures.h"
+#include "platform/filereason.h"
 #include "platform/paintercanvas.h"
 #include "platform/sysinfo.h"
 #include "platform/textfit.h"
 #include "testing/tempfolder.h"
+#include "widgets/translations.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 using namespace augurelle;
 
@@ -85,6 +90,39 @@ TEST(TextFit, ChartHeaderStaysInsideTheWindow)
     }
 }
 
+TEST(TextFit, BodyLabelsPaintInsideTheBoxesTheirSpreadingKeeps)
+{
+    // The wheel keeps labels apart by boxes estimated without the fonts:
+    // what this system's fonts paint must stay inside them (an italic J
+    // may lean a pixel or two to the left, into the two pixels kept
+    // between labels), or labels spread apart would still touch.
+    const FontSpec sun{"Arial Black", 10, false, false}, body{"Arial Black", 8, true, false};
+    for (const char *label : {"SOL", "MER", "VEN", "MAR", "JUP", "SAT", "URA", "NEP", "PLU", "LUN"}) {
+        for (const FontSpec &font : {sun, body}) {
+            const std::string what = std::string(label) + (font.italic ? " italic" : "");
+            const Point at{40, 40};
+            QImage image(200, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PainterCanvas canvas(painter, image.size(), Qt::white);
+            canvas.text(at, label, font, {0, 0, 0});
+            painter.end();
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty()) << what;
+            const TextBox box = EstimatedTextBox(label, font);
+            EXPECT_GE(ink.left(), at.x - 2) << what;
+            EXPECT_GE(ink.top(), at.y - 1) << what;
+            EXPECT_LE(ink.right() + 1, at.x + box.width) << what;
+            EXPECT_LE(ink.bottom() + 1, at.y + box.height) << what;
+            // Not so wide that the wheel's labels are spread for nothing.
+            EXPECT_GT(ink.width(), box.width * 0.6) << what;
+        }
+    }
+}
+
 TEST(TextFit, FontsCondenseThenShrinkOnlyWhenNeeded)
 {
     QFont font(QStringLiteral("Arial Black"));
@@ -100,6 +138,39 @@ TEST(TextFit, FontsCondenseThenShrinkOnlyWhenNeeded)
         EXPECT_EQ(fitted.weight(), font.weight());
     }
     EXPECT_EQ(fitFont(font, {line}, natural * 0.9).pointSizeF(), 9) << "condensed before made smaller";
+}
+
+TEST(FileReason, QtFileErrorsAreSaidInFrench)
+{
+    const TempFolder folder("augurelle-filereason");
+    folder.write("fichier", "x");
+    folder.write("lecture-seule", "x");
+    std::filesystem::create_directory(folder.path() / "dossier");
+    std::filesystem::permissions(folder.path() / "lecture-seule", std::filesystem::perms::owner_read);
+    struct Case {
+        const char *name;
+        const char *reason;
+        bool failsForRoot;
+    };
+    const Case cases[] = {
+        {"fichier/page.pdf", "un élément du chemin n'est pas un dossier", true},
+        {"absent/page.pdf", "fichier ou dossier introuvable", true},
+        {"dossier", "c'est un dossier", true},
+        {"lecture-seule", "accès refusé", false},
+    };
+    const auto check = [&](const char *qtWords) {
+        for (const Case &c : cases) {
+            if (!c.failsForRoot && ::geteuid() == 0) continue; // root writes any file
+            const QString path = QString::fromStdString((folder.path() / c.name).string());
+            QSaveFile file(path);
+            ASSERT_FALSE(file.open(QIODevice::WriteOnly) && file.commit()) << c.name;
+            EXPECT_EQ(frenchFileError(file).toStdString(), c.reason)
+                << c.name << ", " << qtWords << ": " << file.errorString().toStdString();
+        }
+    };
+    check("Qt's own words");
+    // The program runs with Qt's texts in French, where they are installed.
+    if (installFrenchQtTranslations(*QCoreApplication::instance())) check("Qt's words in French");
 }
 
 int main(int argc, char **argv)

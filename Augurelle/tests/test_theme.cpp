@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +28,8 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include <unistd.h>
 
 using namespace augurelle;
 
@@ -99,6 +102,49 @@ static std::uint32_t bigEndian(const std::string &bytes, std::size_t at)
     return value;
 }
 
+namespace {
+
+// The text between an SVG's <tag> and </tag>, or "<none>".
+std::string svgElement(const std::string &svg, const std::string &tag)
+{
+    const std::size_t from = svg.find("<" + tag + ">");
+    const std::size_t to = svg.find("</" + tag + ">");
+    if (from == std::string::npos || to == std::string::npos) return "<none>";
+    return svg.substr(from + tag.size() + 2, to - from - tag.size() - 2);
+}
+
+// A PDF's title, from its /Title string (UTF-16 after FE FF, escapes
+// undone), as UTF-8; "<none>" when it has none.
+std::string pdfTitle(const std::string &pdf)
+{
+    std::size_t at = pdf.find("/Title (");
+    if (at == std::string::npos) return "<none>";
+    std::string bytes;
+    for (at += 8; at < pdf.size() && pdf[at] != ')'; ++at) {
+        if (pdf[at] == '\\' && at + 1 < pdf.size()) ++at;
+        bytes.push_back(pdf[at]);
+    }
+    if (bytes.rfind("\xFE\xFF", 0) != 0) return bytes;
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit =
+            (unsigned(static_cast<unsigned char>(bytes[i])) << 8) | static_cast<unsigned char>(bytes[i + 1]);
+        if (unit < 0x80) {
+            text.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            text.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            text.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            text.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 TEST(Theme, CommandLineWritesTheChartImage)
 {
     const TempFolder folder("augurelle-theme");
@@ -127,7 +173,10 @@ TEST(Theme, CommandLineWritesTheChartImage)
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("Ciel du :Samedi  14/07/2001"), std::string::npos);
     EXPECT_NE(svg.find(" Thème Astral"), std::string::npos);
+    EXPECT_EQ(svgElement(svg, "title"), "Thème astral");
+    EXPECT_EQ(svgElement(svg, "desc"), "Roue du thème astral dessinée par Augurelle");
     EXPECT_EQ(folder.read("roue.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfTitle(folder.read("roue.pdf")), "Thème astral");
 
     // A file that cannot be written: a French message and status 1.
     const std::string refused = run(cd + "--png '" + (work / "absent" / "roue.png").string() +
@@ -291,6 +340,52 @@ TEST(PersonCommands, ListShowsTheStoredPersonsAsTheFieldsDo)
     const std::string help = run(cd + "--help");
     EXPECT_NE(help.find("augurelle --liste"), std::string::npos) << help;
     EXPECT_NE(help.find("augurelle --ajouter"), std::string::npos) << help;
+}
+
+TEST(PersonCommands, LabelsTheListCannotShowOrAlreadyHasAreRefused)
+{
+    const TempFolder folder("augurelle-etiquette");
+    ASSERT_EQ(WriteExamplePersons(folder.path()), "");
+    const std::string cd =
+        "cd '" + folder.path().string() + "' && '" + std::string(AUGURELLE_EXECUTABLE) + "' ";
+    const std::string person =
+        "--nom Roche --latitude 45,46 --longitude -4,5 --date 01/02/2003 --heure 4,05 ";
+    const struct {
+        std::string options;
+        int status;
+        const char *said; // the message, or the line --liste then shows
+    } cases[] = {
+        {"--prenom Luc --etiquette TrèsLongNom", 1,
+         "augurelle : --etiquette « TrèsLongNom » est trop long : la liste garde 8 caractères au plus, soit "
+         "« TrèsLong ».\n"},
+        {"--prenom Luc --etiquette Łukasz", 1, "la liste ne peut pas écrire « Ł »"},
+        {"--prenom Luc --etiquette ' MARIE '", 1,
+         "augurelle : « MARIE » est déjà le nom de Marie Dupont dans la liste ; donnez à cette personne un "
+         "autre nom avec --etiquette.\n"},
+        {"--prenom Luc --etiquette HÉLÈNE", 1, "est déjà le nom de Hélène"},
+        {"--prenom Marie", 1, "« Marie » est déjà le nom de Marie Dupont"}, // the label by default
+        {"--prenom Luc --etiquette Marie2", 0, "Marie2\tRoche\tLuc\t"},
+        {"--prenom Luc --etiquette Huit-car", 0, "Huit-car\tRoche\tLuc\t"},
+        {"--prenom Jean-Christophe", 0, "Jean-Chr\tRoche\tJean-Christophe\t"}, // cut as the window cuts it
+    };
+    for (const auto &c : cases) {
+        const std::string before =
+            folder.read("Augurel.don") + folder.read("Augurel.ret") + folder.read("Augurel.nom");
+        const std::string said = run(cd + "--ajouter " + person + c.options + " 2>&1; echo \"status=$?\"");
+        EXPECT_NE(said.find("status=" + std::to_string(c.status)), std::string::npos) << c.options << "\n"
+                                                                                      << said;
+        if (c.status != 0) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.options << "\n" << said;
+            EXPECT_EQ(folder.read("Augurel.don") + folder.read("Augurel.ret") + folder.read("Augurel.nom"),
+                      before)
+                << c.options;
+        } else {
+            EXPECT_EQ(said, "status=0\n");
+            EXPECT_NE(run(cd + "--liste").find(c.said), std::string::npos) << c.options;
+        }
+    }
+    // A label stored as given finds its person again.
+    EXPECT_EQ(run(cd + "--theme --personne Huit-car >/dev/null 2>&1; echo \"status=$?\""), "status=0\n");
 }
 
 TEST(PersonCommands, LocalHourAndAtlasPlaceAreTheUniversalOnesTyped)
@@ -623,11 +718,25 @@ TEST(BiorhythmCommand, WritesTheMonthAsTheWindowDrawsIt)
     const std::string svg = folder.read("mars.svg");
     EXPECT_NE(svg.find("Critique"), std::string::npos);
     EXPECT_NE(svg.find("Pour le Mois de"), std::string::npos);
+    // Titled as the biorhythms they are, not as a chart.
+    EXPECT_EQ(svgElement(svg, "title"), "Biorythmes");
+    EXPECT_EQ(svgElement(svg, "desc"),
+              "Biorythmes de Léa Durand pour le mois de mars 1950, tracés par Augurelle");
+    // The month of the birth is not one before it.
+    EXPECT_EQ(svg.find("Ce mois précède la naissance."), std::string::npos);
 
     ASSERT_EQ(WriteExamplePersons(folder.path()), "");
     EXPECT_EQ(run(cd + "--personne Marie --mois 02/2024 --pdf fevrier.pdf 2>&1; echo \"status=$?\""),
               "status=0\n");
     EXPECT_EQ(folder.read("fevrier.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfTitle(folder.read("fevrier.pdf")), "Biorythmes");
+    // Marie was born in March 1950: the month before says so.
+    EXPECT_EQ(run(cd + "--personne Marie --mois 02/1950 --svg avant.svg 2>&1; echo \"status=$?\""),
+              "status=0\n");
+    const std::string before = folder.read("avant.svg");
+    EXPECT_NE(before.find("Ce mois précède la naissance."), std::string::npos);
+    EXPECT_EQ(svgElement(before, "desc"),
+              "Biorythmes de Marie Dupont pour le mois de février 1950, tracés par Augurelle");
 
     const std::tuple<std::string, std::string, int> refused[] = {
         {lea + "--mois 13/2025 --png x.png", "« 13/2025 » n'est pas un mois", 1},
@@ -790,4 +899,58 @@ TEST(AtlasCommand, PrintsThePlacesANameFinds)
     EXPECT_NE(usage.find("augurelle --atlas NOM"), std::string::npos) << usage;
     EXPECT_NE(usage.find("Atlas des lieux : GeoNames (www.geonames.org), licence CC BY 3.0"),
               std::string::npos);
+}
+
+TEST(SystemReasons, CommandLineSaysThemInFrench)
+{
+    const TempFolder folder("augurelle-reasons");
+    folder.write("a.png", "x");
+    std::filesystem::create_directories(folder.path() / "dossier");
+    std::filesystem::create_directories(folder.path() / "fiches" / "Augurel.don");
+    std::filesystem::create_directories(folder.path() / "lecture-seule");
+    std::filesystem::permissions(folder.path() / "lecture-seule",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string person = "--nom Martin --prenom Jean --lieu Rennes --latitude 48,07 --longitude 1,41 "
+                               "--date 12/03/1950 --heure 9,30 ";
+    struct Case {
+        const char *where; // the folder it runs in, under the test's
+        std::string command;
+        std::string message;
+        bool failsForRoot;
+    };
+    const Case cases[] = {
+        {".", "--tarot --images a.png",
+         "le dossier « a.png » n'a pas pu être créé : un fichier porte déjà ce nom", true},
+        {".", "--tarot --images a.png/cartes",
+         "« a.png/cartes » n'a pas pu être créé : un élément du chemin n'est pas un dossier", true},
+        {".", "--tarot --images lecture-seule/cartes", "n'a pas pu être créé : accès refusé", false},
+        {".", "--theme " + person + "--png a.png/theme.png",
+         "« a.png/theme.png » : un élément du chemin n'est pas un dossier", true},
+        {".", "--theme " + person + "--svg absent/theme.svg",
+         "« absent/theme.svg » : fichier ou dossier introuvable", true},
+        {".", "--theme " + person + "--png lecture-seule/theme.png",
+         "« lecture-seule/theme.png » : accès refusé", false},
+        {".", "--biorythmes " + person + "--mois 03/2025 --pdf dossier", "« dossier » : c'est un dossier",
+         true},
+        {"fiches", "--ajouter " + person + "--etiquette Jean",
+         "« Augurel.don » est un dossier et non un fichier", true},
+        {"fiches", "--liste", "« Augurel.don » est un dossier et non un fichier", true},
+        {".", "--dossier-personnel --liste",
+         "« " + (folder.path() / "a.png/donnees/augurelle").string() +
+             " » : un élément du chemin n'est pas un dossier",
+         true},
+    };
+    for (const Case &c : cases) {
+        if (!c.failsForRoot && ::geteuid() == 0) continue; // root may write in any folder
+        const std::string out =
+            run("cd '" + (folder.path() / c.where).string() + "' && XDG_DATA_HOME='" +
+                (folder.path() / "a.png/donnees").string() + "' '" + std::string(AUGURELLE_EXECUTABLE) +
+                "' " + c.command + " 2>&1; echo \" status=$?\"");
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.command << "\n" << out;
+        EXPECT_NE(out.find("status=1"), std::string::npos) << c.command << "\n" << out;
+        // None of the system's own words, which are English here.
+        for (int code = 1; code < 134; ++code)
+            EXPECT_EQ(out.find(std::strerror(code)), std::string::npos) << c.command << "\n" << out;
+    }
+    std::filesystem::permissions(folder.path() / "lecture-seule", std::filesystem::perms::owner_all);
 }

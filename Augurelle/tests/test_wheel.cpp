@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <numeric>
 #include <optional>
+#include <random>
 
 using namespace augurelle;
 
@@ -224,12 +228,20 @@ TEST(Wheel, ChartDrawsTheAnglesAndTheHouseLabelsOfItsMethod)
         expectPoint(ascLine.a, {250, 250}, "ASC line");
         expectPoint(ascLine.b, asc->a, "ASC line");
 
-        // The ten bodies with their three-letter names at their radii.
+        // The ten bodies with their three-letter names on their circles:
+        // Uranus, Neptune, Pluto and the Moon, clear of the others, at
+        // their bodies' places; the crowded Sun, Mercury, Venus and
+        // Jupiter spread, and Saturn and Mars, whose labels touched.
         const char *names[] = {"SOL", "MER", "VEN", "MAR", "JUP", "SAT", "URA", "NEP", "PLU", "LUN"};
         for (std::size_t k = 0; k < 10; ++k) {
             const DrawOp *name = textOp(canvas, names[k]);
             ASSERT_TRUE(name) << names[k];
-            expectPoint(name->a, WheelPoint(chart.state.points[k].longitude, kBodyInnerRadius[k]), names[k]);
+            EXPECT_NEAR(radiusOf(name->a), kBodyInnerRadius[k], 1e-9) << names[k];
+            const Point body = WheelPoint(chart.state.points[k].longitude, kBodyInnerRadius[k]);
+            if (k >= 6)
+                expectPoint(name->a, body, names[k]);
+            else
+                EXPECT_GT(std::hypot(name->a.x - body.x, name->a.y - body.y), 0.5) << names[k];
         }
         EXPECT_EQ(textOp(canvas, "SOL")->font, (FontSpec{"Arial Black", 10, false, false}));
         EXPECT_EQ(textOp(canvas, "LUN")->font, (FontSpec{"Arial Black", 8, true, false}));
@@ -372,4 +384,192 @@ TEST(Wheel, PrintedNumbersCarryTheirBlanks)
     EXPECT_EQ(printedNumber(1), " 1 ");
     EXPECT_EQ(printedNumber(12), " 12 ");
     EXPECT_EQ(printedNumber(-3), "-3 ");
+}
+
+namespace {
+
+// A computed chart whose ten bodies stand at the given longitudes (degrees).
+ChartResult bodiesAt(const std::array<double, 10> &degrees)
+{
+    ChartResult chart;
+    for (std::size_t k = 0; k < 10; ++k) {
+        chart.state.points[k].name = kPointNames[k];
+        chart.state.points[k].longitude = deg(degrees[k]);
+    }
+    return chart;
+}
+
+// A body's label as drawn, with the box the spreading keeps for it.
+struct DrawnLabel {
+    const DrawOp *text = nullptr;
+    Point body; // the body's place on the label's circle
+    TextBox box;
+    double angle = 0; // of the label's corner around the centre, radians
+};
+
+std::vector<DrawnLabel> drawnLabels(const RecordingCanvas &canvas, const ChartResult &chart)
+{
+    const char *names[] = {"SOL", "MER", "VEN", "MAR", "JUP", "SAT", "URA", "NEP", "PLU", "LUN"};
+    std::vector<DrawnLabel> labels;
+    for (std::size_t k = 0; k < 10; ++k) {
+        DrawnLabel label;
+        label.text = textOp(canvas, names[k]);
+        EXPECT_TRUE(label.text) << names[k];
+        if (!label.text) return {};
+        label.body = WheelPoint(chart.state.points[k].longitude, kBodyInnerRadius[k]);
+        label.box = EstimatedTextBox(label.text->text, label.text->font);
+        label.angle = std::atan2(label.text->a.x - kWheelCentre, label.text->a.y - kWheelCentre);
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+bool boxesMeet(const DrawnLabel &a, const DrawnLabel &b)
+{
+    return a.text->a.x < b.text->a.x + b.box.width && b.text->a.x < a.text->a.x + a.box.width &&
+           a.text->a.y < b.text->a.y + b.box.height && b.text->a.y < a.text->a.y + a.box.height;
+}
+
+// From a to b the short way round, in (-pi, pi].
+double turnBetween(double a, double b)
+{
+    double t = std::remainder(b - a, 2 * PI);
+    return t <= -PI ? t + 2 * PI : t;
+}
+
+} // namespace
+
+TEST(Wheel, LabelsOfCloseBodiesSpreadAlongTheirCirclesWithoutMeeting)
+{
+    // Bodies in the order SOL MER VEN MAR JUP SAT URA NEP PLU LUN.
+    struct Case {
+        const char *what;
+        std::array<double, 10> degrees;
+        std::vector<std::size_t> apart; // bodies whose labels stay on their bodies
+    };
+    const Case cases[] = {
+        {"nothing close", {0, 36, 72, 108, 144, 180, 216, 252, 288, 324}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"Venus on the Sun", {100, 150, 100.4, 200, 240, 280, 320, 0, 40, 60}, {1, 3, 4, 5, 6, 7, 8, 9}},
+        {"three within two degrees", {200, 201, 199, 250, 290, 330, 10, 50, 90, 130}, {3, 4, 5, 6, 7, 8, 9}},
+        {"seven within six degrees", {120, 121, 122, 123, 124, 125, 126, 250, 300, 350}, {7, 8, 9}},
+        {"across 0 degrees", {358, 359.5, 0.5, 2, 60, 100, 140, 180, 220, 260}, {4, 5, 6, 7, 8, 9}},
+        {"at the very same place", {300, 300, 300, 300, 40, 80, 120, 160, 200, 240}, {4, 5, 6, 7, 8, 9}},
+        {"a cluster pushed into the next one", {40, 41, 42, 75, 76, 77, 180, 230, 280, 330}, {6, 7, 8, 9}},
+        {"the Moon with Pluto", {0, 40, 80, 120, 160, 200, 240, 280, 330, 331}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"ten in one sign", {10, 12, 14, 16, 18, 20, 22, 24, 26, 28}, {}},
+        {"ten at one degree", {45, 45, 45, 45, 45, 45, 45, 45, 45, 45}, {}},
+    };
+    for (const Case &c : cases) {
+        const ChartResult chart = bodiesAt(c.degrees);
+        RecordingCanvas canvas;
+        ChartDrawing d(canvas);
+        DrawChart(d, person(kMarie), "Placidus", chart);
+        const std::vector<DrawnLabel> labels = drawnLabels(canvas, chart);
+        ASSERT_EQ(labels.size(), 10u) << c.what;
+
+        for (std::size_t i = 0; i < 10; ++i)
+            for (std::size_t j = i + 1; j < 10; ++j)
+                EXPECT_FALSE(boxesMeet(labels[i], labels[j]))
+                    << c.what << ": " << labels[i].text->text << " meets " << labels[j].text->text;
+
+        double drift = 0;
+        int leaders = 0;
+        for (std::size_t k = 0; k < 10; ++k) {
+            const DrawnLabel &label = labels[k];
+            const std::string what = std::string(c.what) + ", " + label.text->text;
+            const bool inPlace = std::find(c.apart.begin(), c.apart.end(), k) != c.apart.end();
+            if (inPlace) expectPoint(label.text->a, label.body, what);
+            drift += turnBetween(chart.state.points[k].longitude, label.angle);
+            // A moved label is joined to its body's place by one thin line
+            // in the marker's colour, ending on the label's box.
+            const Point corner = label.text->a;
+            const Rgb colour = k == 0 ? Rgb{128, 0, 0} : Rgb{0, 0, 128};
+            int joined = 0;
+            for (const DrawOp *line : opsOf(canvas, DrawOp::Kind::Line)) {
+                if (std::hypot(line->a.x - label.body.x, line->a.y - label.body.y) > 1e-9) continue;
+                if (std::fabs(radiusOf(line->b) - (k == 0 ? 180 : 140)) < 1e-9) continue; // the marker
+                ++joined;
+                EXPECT_EQ(line->colour, colour) << what;
+                EXPECT_EQ(line->width, 1) << what;
+                const double dx =
+                    std::max({corner.x - line->b.x, 0.0, line->b.x - corner.x - label.box.width});
+                const double dy =
+                    std::max({corner.y - line->b.y, 0.0, line->b.y - corner.y - label.box.height});
+                EXPECT_LT(std::hypot(dx, dy), 1e-9) << what << ": the line ends off the label";
+                const bool onEdge = std::fabs(line->b.x - corner.x) < 1e-9 ||
+                                    std::fabs(line->b.x - corner.x - label.box.width) < 1e-9 ||
+                                    std::fabs(line->b.y - corner.y) < 1e-9 ||
+                                    std::fabs(line->b.y - corner.y - label.box.height) < 1e-9;
+                EXPECT_TRUE(onEdge) << what << ": the line runs into the label";
+            }
+            // A label moved but still over its body's place needs none.
+            const double offX =
+                std::max({corner.x - label.body.x, 0.0, label.body.x - corner.x - label.box.width});
+            const double offY =
+                std::max({corner.y - label.body.y, 0.0, label.body.y - corner.y - label.box.height});
+            EXPECT_EQ(joined, std::hypot(offX, offY) >= 1 ? 1 : 0) << what;
+            leaders += joined;
+        }
+        // As near their bodies as they can be: each group of labels keeps
+        // its bodies' mean angle.
+        EXPECT_NEAR(drift, 0, 1e-9) << c.what;
+        if (c.apart.size() < 10) {
+            EXPECT_GT(leaders, 0) << c.what;
+        }
+
+        // The labels keep their bodies' order round the wheel (leaders do
+        // not cross): sorted by body, the labels turn one way.
+        std::vector<std::size_t> byBody(10);
+        std::iota(byBody.begin(), byBody.end(), 0);
+        std::stable_sort(byBody.begin(), byBody.end(),
+                         [&](std::size_t a, std::size_t b) { return c.degrees[a] < c.degrees[b]; });
+        double around = 0;
+        for (std::size_t i = 0; i < 10; ++i) {
+            const double step =
+                std::remainder(labels[byBody[(i + 1) % 10]].angle - labels[byBody[i]].angle, 2 * PI);
+            around += step < 0 ? step + 2 * PI : step;
+        }
+        EXPECT_NEAR(around, 2 * PI, 1e-6) << c.what << ": labels out of their bodies' order";
+    }
+}
+
+TEST(Wheel, RingLabelsWithoutRoomGoEvenlyRound)
+{
+    EXPECT_TRUE(SpreadRingLabels({}).empty());
+    EXPECT_EQ(SpreadRingLabels({{deg(400), 100, {30, 15}}}), std::vector<double>{deg(400)});
+
+    // Twelve wide labels on a small circle: no room, so equal steps, in
+    // the bodies' order, their mean angle kept.
+    std::vector<RingLabel> crowded;
+    for (int i = 0; i < 12; ++i)
+        crowded.push_back({deg(350 + 2.0 * i), 40, {60, 20}});
+    const std::vector<double> placed = SpreadRingLabels(crowded);
+    ASSERT_EQ(placed.size(), 12u);
+    double drift = 0;
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_NEAR(std::remainder(placed[(i + 1) % 12] - placed[i] - deg(30), 2 * PI), 0, 1e-9) << i;
+        EXPECT_GE(placed[i], 0);
+        EXPECT_LT(placed[i], 2 * PI);
+        drift += turnBetween(crowded[i].longitude, placed[i]);
+    }
+    EXPECT_NEAR(drift, 0, 1e-9);
+
+    // Fourteen labels that fill much of their circle, their bodies thrown
+    // anywhere: wherever the groups push into each other, across 0
+    // degrees too, no two boxes meet.
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<RingLabel> thrown;
+        for (int i = 0; i < 14; ++i)
+            thrown.push_back({deg(static_cast<double>(random() % 3600) / 10), 60.0 + 5 * (i % 3), {20, 10}});
+        const std::vector<double> round = SpreadRingLabels(thrown);
+        ASSERT_EQ(round.size(), thrown.size());
+        for (std::size_t i = 0; i < round.size(); ++i)
+            for (std::size_t j = i + 1; j < round.size(); ++j) {
+                const Point a = WheelPoint(round[i], thrown[i].radius),
+                            b = WheelPoint(round[j], thrown[j].radius);
+                ASSERT_TRUE(std::fabs(a.x - b.x) >= 20 || std::fabs(a.y - b.y) >= 10)
+                    << seed << ": " << i << " " << j;
+            }
+    }
 }

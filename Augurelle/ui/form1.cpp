@@ -576,7 +576,31 @@ void Form1::onOk()
     } else if (reply.yes) {
         const auto label =
             m_prompts.askText(kTitle, QStringLiteral(" Nom Enregistrement"), q(person->firstName));
-        const std::string labelText = label ? s(*label) : std::string();
+        std::string labelText = label ? s(*label) : std::string();
+        // A label already in the list is said: kept on "O", asked again on
+        // "N"; a cancel stores nothing, the fields stay as typed.
+        while (const auto same = m_files.persons ? FindSameLabel(m_files.persons->LoadPersonList(), labelText)
+                                                 : std::nullopt) {
+            const PersonRecord other = m_files.persons->ReadPerson(same->recordNumber);
+            const OuiNon keep = ouiNon(m_prompts.askText(
+                kTitle,
+                QStringLiteral("« %1 » est déjà le nom de %2 dans la liste.\n\nEnregistrer quand même sous "
+                               "ce nom ? « N » pour en choisir un autre. ( O / N ) : ? ")
+                    .arg(q(trimBlanks(ListedLabel(labelText))),
+                         q(trimBlanks(other.firstName + " " + other.lastName))),
+                {}));
+            if (keep.text.isEmpty()) return;
+            if (keep.yes) break;
+            if (!keep.no) {
+                m_prompts.inform(kTitle,
+                                 QStringLiteral("Répondez « O » pour garder ce nom, ou « N » pour en "
+                                                "choisir un autre. La personne n'est pas enregistrée."));
+                return;
+            }
+            const auto again = m_prompts.askText(kTitle, QStringLiteral(" Nom Enregistrement"), q(labelText));
+            if (!again) return;
+            labelText = s(*again);
+        }
         const auto record =
             m_files.persons ? m_files.persons->AppendPerson(RecordOf(*person), labelText) : std::nullopt;
         if (!record) {
@@ -668,21 +692,51 @@ void Form1::onSupprimer()
 {
     if (!hasShownRecord(QStringLiteral("supprimer"))) return;
     const int record = m_shownRecord;
-    for (std::size_t line = 0; line < m_records.size(); ++line) {
-        if (m_records[line] != record) continue;
-        delete m_list->takeItem(static_cast<int>(line));
-        m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(line));
-        break;
+    int line = -1;
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        if (m_records[i] == record) line = static_cast<int>(i);
+    const QString label = line >= 0 ? m_list->item(line)->text().trimmed() : QString();
+    // The names as the files keep them, whole, whatever the fields show now.
+    const PersonRecord stored = m_files.persons->ReadPerson(record);
+    const QString who = QStringList{q(stored.firstName), q(stored.lastName)}.join(QLatin1Char(' ')).trimmed();
+    // One slip of the mouse must not lose a person: only "O" deletes.
+    const auto answer = m_prompts.askText(
+        kTitle, QStringLiteral("Supprimer la fiche de « %1 » (%2) ? ( O / N )").arg(label, who), {});
+    if (!answer || answer->trimmed().toUpper() != QLatin1String("O")) return;
+    if (!m_files.persons->BlankPerson(record)) {
+        fileError(QStringLiteral("La fiche n'a pas pu être effacée"));
+        return;
+    }
+    if (line >= 0) {
+        delete m_list->takeItem(line);
+        m_records.erase(m_records.begin() + line);
     }
     m_list->clearSelection();
     m_shownRecord = 0;
     // The person studied now is no longer a stored one: nothing may be
-    // written back into the blanked record.
+    // written back into the blanked record, and no study reads it again.
     if (m_input.recordNumber == record) {
         m_input.recordNumber = 0;
         m_input.fromFile = false;
+        emit studiedPersonDeleted();
     }
-    if (!m_files.persons->BlankPerson(record)) fileError(QStringLiteral("La fiche n'a pas pu être effacée"));
+    // Nothing of the deleted person stays in sight, and no study can start
+    // until a person is chosen in the list, or typed and confirmed.
+    m_showing = true;
+    for (QLineEdit *field : m_fields)
+        field->clear();
+    m_birthTime->showPerson(StudyInput{});
+    m_note->clear();
+    m_showing = false;
+    showFrame2(false);
+    m_nouveau->setEnabled(true);
+    m_ok->setEnabled(false);
+    m_modifier->setEnabled(false);
+    setStudyButtonsEnabled(false);
+    hideStudyChoices();
+    for (QRadioButton *option : m_spreadOptions)
+        option->setEnabled(false);
+    m_list->setFocus();
 }
 
 void Form1::onChanger()

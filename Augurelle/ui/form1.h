@@ -62,6 +62,9 @@ class Form1 : public QMainWindow {
     void numerologyRequested();
     void biorhythmsRequested();
     void spreadChosen(int spreadNumber);
+    // The person the studies read has just been deleted: no study may read
+    // it again.
+    void studiedPersonDeleted();
 
   protected:
     void closeEvent(QCloseEvent *event) override;

@@ -30,6 +30,12 @@ QString q(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// "Marie Dupont": who a drawing is of, in the names of its files.
+QString personName(const StudyInput &input)
+{
+    return QStringLiteral("%1 %2").arg(q(trimBlanks(input.firstName)), q(trimBlanks(input.lastName)));
+}
+
 struct ButtonRow {
     int number;
     QRect place;
@@ -239,6 +245,11 @@ void Form2::StartSkyOfTheDay()
     BuildChart();
 }
 
+void Form2::WithdrawSkyOfTheDay()
+{
+    m_command[2]->hide();
+}
+
 void Form2::BuildChart()
 {
     show();
@@ -259,6 +270,9 @@ void Form2::BuildChart()
     // Drawn on the chart too; said here for whoever started the program from a terminal.
     if (!chart.warning.empty()) std::cerr << "augurelle : " << chart.warning << '\n';
     if (m_hasChart) m_state = chart.state;
+    m_drawnFor = personName(m_input);
+    m_drawnInput = m_input;
+    refreshChartTexts();
     update();
 }
 
@@ -286,8 +300,8 @@ void Form2::ShowDataPanel()
 
 QString Form2::proposedFileName(const QString &suffix) const
 {
-    const QString who =
-        QStringLiteral("%1 %2").arg(q(trimBlanks(m_input.firstName)), q(trimBlanks(m_input.lastName)));
+    // The person drawn, who may no longer be the one chosen in the main window.
+    const QString &who = m_drawnFor;
     if (m_lentToBiorhythms && m_biorhythmMonth)
         return proposedDocumentPath(QStringLiteral("Biorythmes %1 %2-%3")
                                         .arg(who)
@@ -309,6 +323,9 @@ void Form2::StartBiorhythms()
         m_command[number]->hide();
     for (const int number : {1, 2, 3, 4})
         m_text[number]->hide();
+    refreshChartTexts();
+    m_drawnFor = personName(m_input);
+    m_drawnInput = m_input;
     show();
     setEnabled(true);
     raise();
@@ -334,17 +351,32 @@ void Form2::StartBiorhythms()
 
 void Form2::PrintChartWindow()
 {
+    // The window as shown: the kept drawing played again from its record,
+    // the buttons and text boxes over it; then each box's whole text when
+    // it shows only part of it.
+    PrintedWindow window{size(),
+                         [this](QPainter &painter) {
+                             PainterCanvas canvas(painter, size(), toQColor(kChartWindowBackground));
+                             canvas.clear();
+                             Replay(m_record.ops(), canvas);
+                             paintChildWidgets(painter, *this);
+                         },
+                         {}};
+    for (const int number : {1, 2, 3, 4})
+        if (auto continued = textBeyondBox(*m_text[number])) window.continued.push_back(*continued);
+    // The person drawn, whoever the main window shows now.
+    const QString who = m_drawnFor.trimmed();
     if (m_lentToBiorhythms) {
-        PrintWindowPicture(grab(), m_prompts,
+        PrintWindowAsShown(window, m_prompts,
                            {QString::fromUtf8(kBiorhythmTitle), QString::fromUtf8(kBiorhythmTitle),
                             QStringLiteral("Aucune imprimante : enregistrer les biorythmes en PDF"),
-                            proposedFileName(QStringLiteral(".pdf"))});
+                            proposedFileName(QStringLiteral(".pdf")), who});
         return;
     }
-    PrintWindowPicture(grab(), m_prompts,
+    PrintWindowAsShown(window, m_prompts,
                        {kCaption, QStringLiteral("Thème astral"),
                         QStringLiteral("Aucune imprimante : enregistrer le thème en PDF"),
-                        proposedFileName(QStringLiteral(".pdf"))});
+                        proposedFileName(QStringLiteral(".pdf")), who});
 }
 
 void Form2::SaveChartImage()
@@ -356,7 +388,9 @@ void Form2::SaveChartImage()
                               proposedFileName(QStringLiteral(".png")),
                               QStringLiteral("Image PNG (*.png);;Dessin SVG (*.svg);;Document PDF (*.pdf)"));
     if (!path) return;
+    const DrawingTitle title =
+        m_lentToBiorhythms ? BiorhythmImageTitle(m_drawnInput.value_or(m_input), *m_biorhythmMonth) : ChartImageTitle();
     if (const auto error = writeChartImage(m_record.ops(), m_image.size(), toQColor(kChartWindowBackground),
-                                           *path, chartImageFormatOf(*path)))
+                                           *path, chartImageFormatOf(*path), title))
         m_prompts.inform(kCaption, *error);
 }

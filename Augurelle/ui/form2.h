@@ -40,6 +40,9 @@ class Form2 : public QWidget {
     // the houses of the current study. A cancelled or wrong date changes
     // nothing, here or in the main window.
     void StartSkyOfTheDay();
+    // The person studied was deleted: "Ciel du Jour", which would study it
+    // again, waits for the next chart.
+    void WithdrawSkyOfTheDay();
     // Draws the chart of the current study (of the sky date just asked for,
     // once, after "Ciel du Jour"). A window lent to the biorhythms gets its
     // caption and buttons back.
@@ -110,6 +113,11 @@ class Form2 : public QWidget {
     void placeOverWheel(int number);
     void showOverWheel(int number, const QString &text);
     void setBoxText(int number, const QString &text);
+    // A new chart, or the window lent to the biorhythms: the data panel and
+    // a chart's text in Text2 are rebuilt from the chart now drawn when they
+    // are open (closed when there is none), emptied when they are not, so
+    // that no text of the chart before stays beside the new header.
+    void refreshChartTexts();
     QString proposedFileName(const QString &suffix) const;
     // Whether the window shows a drawing worth keeping (a chart, a month).
     bool hasDrawing() const { return m_lentToBiorhythms ? m_biorhythmMonth.has_value() : m_hasChart; }
@@ -125,6 +133,13 @@ class Form2 : public QWidget {
     std::optional<augurelle::StudyMonth> m_biorhythmMonth; // drawn in the window
     augurelle::ChartState m_state;
     QString m_refusal; // why the last chart could not be drawn
+    QString m_drawnFor; // first name and surname of the person drawn, for the file names
+    // The person drawn, as drawn: the main window's input may have moved on
+    // to another person since.
+    std::optional<augurelle::StudyInput> m_drawnInput;
+    // What Text2 was last given: the chart's texts follow the chart, the guide's pages do not.
+    enum class Text2Holds { Nothing, Theme, HousesAndAspects, Guide };
+    Text2Holds m_text2Holds = Text2Holds::Nothing;
 
     QImage m_image;
     std::unique_ptr<ImageCanvas> m_imageCanvas;

@@ -54,13 +54,15 @@ void Form2::ShowThemeText()
     QString text = m_hasChart ? q(ThemeText(m_state, m_boxText[2].toStdString())) : kNoChart;
     if (!m_hasChart && !m_refusal.isEmpty()) text += QStringLiteral("\r\n\r\n") + m_refusal;
     showOverWheel(2, text);
-    if (m_hasChart) m_command[6]->show();
+    m_text2Holds = Text2Holds::Theme;
+    m_command[6]->setVisible(m_hasChart);
 }
 
 void Form2::ShowHousesAndAspectsText()
 {
     if (!m_hasChart) return; // the button only shows with a chart's text
     showOverWheel(2, q(HousesAndAspectsText(m_state)));
+    m_text2Holds = Text2Holds::HousesAndAspects;
 }
 
 void Form2::ShowGuidePage()
@@ -68,6 +70,30 @@ void Form2::ShowGuidePage()
     m_text[3]->hide();
     m_command[6]->hide();
     showOverWheel(2, q(GuidePage()));
+    m_text2Holds = Text2Holds::Guide;
+}
+
+void Form2::refreshChartTexts()
+{
+    QTextEdit *panel = m_text[1];
+    if (panel->isHidden())
+        panel->clear();
+    else
+        ShowDataPanel();
+    if (m_text2Holds != Text2Holds::Theme && m_text2Holds != Text2Holds::HousesAndAspects) return;
+    // Rebuilt from nothing: a portrait the new chart lacks must not be
+    // taken from the text of the chart before.
+    const Text2Holds held = m_text2Holds;
+    setBoxText(2, QString());
+    m_text2Holds = Text2Holds::Nothing;
+    if (m_text[2]->isHidden()) {
+        m_command[6]->hide();
+        return;
+    }
+    if (held == Text2Holds::HousesAndAspects && m_hasChart)
+        ShowHousesAndAspectsText();
+    else
+        ShowThemeText();
 }
 
 void Form2::Suite()

@@ -18,9 +18,11 @@ namespace {
 const QString kTitle = QString::fromUtf8(kNumerologyTitle);
 
 // The window's inside, under its menu: 9735 twips wide, and tall enough
-// for the results box and the button that lies over its foot.
+// for the results box and, under it, the "Détails" button: the button
+// stands below the box rather than over its last lines, so the results
+// show whole.
 constexpr int kClientWidth = 649;
-constexpr int kClientHeight = 480;
+constexpr int kClientHeight = 510;
 
 // The area below the menu: the kept image of what was printed on it.
 class ClientArea : public QWidget {
@@ -66,7 +68,6 @@ Form3::Form3(StudyInput &input, Prompts &prompts, PersonFilesSource persons, QWi
 
     m_text = new QTextEdit(client);
     m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setGeometry(twipsRect(120, 1200, 9375, 5895));
     m_text->setReadOnly(true);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -77,15 +78,21 @@ Form3::Form3(StudyInput &input, Prompts &prompts, PersonFilesSource persons, QWi
 
     m_details = new QPushButton(QStringLiteral("Détails"), client);
     m_details->setObjectName(QStringLiteral("Command1"));
-    m_details->setGeometry(twipsRect(3840, 6600, 1815, 375));
+    m_details->setGeometry(twipsRect(3840, 7170, 1815, 375));
     m_details->setFont(windowFont(QStringLiteral("Arial Black"), 8.25));
     m_details->setAutoDefault(false);
     connect(m_details, &QPushButton::clicked, this, &Form3::ShowDetails);
+    placeTextBox();
 
     setFixedSize(sizeHint());
 }
 
 Form3::~Form3() = default;
+
+void Form3::placeTextBox()
+{
+    m_text->setGeometry(twipsRect(120, 1200, 9375, 5895));
+}
 
 void Form3::setBoxText(const QString &text, double points)
 {
@@ -106,7 +113,9 @@ void Form3::RunStudy()
     // alone, not over the one before.
     m_drawing->cls();
     m_drawing->foreColour = PaletteColour(0);
-    DrawNumerologyHeading(*m_drawing, m_input);
+    DrawNumerologyHeading(*m_drawing, m_input, textMeasureOn(&m_image));
+    m_studied = QStringLiteral("%1 %2").arg(QString::fromStdString(trimBlanks(m_input.firstName)),
+                                           QString::fromStdString(trimBlanks(m_input.lastName)));
     centralWidget()->update();
 
     const NumerologyNames names = AskNumerologyNames(
@@ -126,16 +135,29 @@ void Form3::RunStudy()
 void Form3::ShowDetails()
 {
     m_details->hide();
+    placeTextBox();
     setBoxText(QString::fromStdString(DetailsText(m_result)), 9);
 }
 
 void Form3::PrintWindow()
 {
-    const QString who =
-        QStringLiteral("%1 %2").arg(QString::fromStdString(trimBlanks(m_input.firstName)),
-                                    QString::fromStdString(trimBlanks(m_input.lastName)));
-    PrintWindowPicture(centralWidget()->grab(), m_prompts,
+    const QString &who = m_studied;
+    // The area under the menu as shown: the kept heading played again from
+    // its record, the box and the button over it; then the box's whole text
+    // when it shows only part of it.
+    QWidget &client = *centralWidget();
+    PrintedWindow window{client.size(),
+                         [this, &client](QPainter &painter) {
+                             PainterCanvas canvas(painter, client.size(), toQColor(kNumerologyBackground));
+                             canvas.clear();
+                             Replay(m_record.ops(), canvas);
+                             paintChildWidgets(painter, client);
+                         },
+                         {}};
+    if (auto continued = textBeyondBox(*m_text)) window.continued.push_back(*continued);
+    PrintWindowAsShown(window, m_prompts,
                        {kTitle, QStringLiteral("Étude numérologique"),
                         QStringLiteral("Aucune imprimante : enregistrer l'étude en PDF"),
-                        proposedDocumentPath(QStringLiteral("Numérologie %1.pdf").arg(who.trimmed()))});
+                        proposedDocumentPath(QStringLiteral("Numérologie %1.pdf").arg(who.trimmed())),
+                        who.trimmed()});
 }

@@ -54,8 +54,10 @@ class Form3 : public QMainWindow {
 
   private:
     void setBoxText(const QString &text, double points);
+    void placeTextBox();
 
     augurelle::StudyInput &m_input;
+    QString m_studied; // first name and surname of the person studied, whoever the main window shows now
     Prompts &m_prompts;
     PersonFilesSource m_persons;
     augurelle::NumerologyResult m_result;

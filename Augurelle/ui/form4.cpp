@@ -249,13 +249,19 @@ void CardGrid::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+std::optional<std::pair<int, int>> CardGrid::cellAt(QPoint at) const
+{
+    if (at.x() < 0 || at.y() < 0) return std::nullopt;
+    const int row = at.y() / m_cellHeight;
+    const int column = at.x() / m_cellWidth;
+    if (row >= m_rows || column >= m_columns) return std::nullopt;
+    return std::pair{row, column};
+}
+
 void CardGrid::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint();
-    const int row = at.y() / m_cellHeight;
-    const int column = at.x() / m_cellWidth;
-    if (at.x() >= 0 && at.y() >= 0 && row < m_rows && column < m_columns) emit cellClicked(row, column);
+    if (const auto cell = cellAt(event->position().toPoint())) emit cellClicked(cell->first, cell->second);
 }
 
 void WrappingButton::paintEvent(QPaintEvent *)
@@ -467,6 +473,31 @@ void Form4::ClearText()
     m_text->hide();
 }
 
+bool Form4::readCardAt(QPoint at)
+{
+    if (m_spread == Spread::Bohemians) {
+        const auto cell = m_grid->cellAt(m_grid->mapFrom(this, at));
+        if (!cell || BohemianPosition(cell->first, cell->second) == 0 ||
+            m_draw.gridCard(cell->first, cell->second) == 0)
+            return false;
+        ClickCell(cell->first, cell->second);
+        return true;
+    }
+    for (int index = 0; index < 10; ++index) {
+        const CardBox *box = cardBox(m_spread, index);
+        if (!box || box->card() == 0 || !QRect(box->mapTo(this, QPoint(0, 0)), box->size()).contains(at))
+            continue;
+        ClickPosition(index);
+        return true;
+    }
+    return false;
+}
+
+void Form4::ClickTextBox(QPoint at)
+{
+    if (!readCardAt(at)) ClearText();
+}
+
 void Form4::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -476,7 +507,8 @@ void Form4::paintEvent(QPaintEvent *)
 bool Form4::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonPress) {
-        ClearText();
+        const auto *press = static_cast<QMouseEvent *>(event);
+        ClickTextBox(m_text->viewport()->mapTo(this, press->position().toPoint()));
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QTextEdit;
 
@@ -52,6 +54,8 @@ class CardGrid : public QWidget {
     int columns() const { return m_columns; }
     // The cell's rectangle, in the grid's pixels.
     QRect cellRect(int row, int column) const;
+    // The row and column of the cell under `at` (the grid's pixels).
+    std::optional<std::pair<int, int>> cellAt(QPoint at) const;
 
   signals:
     void cellClicked(int row, int column);
@@ -121,6 +125,10 @@ class Form4 : public QWidget {
     void ShowCardText(int card, int position);
     // A click on the box: emptied and hidden.
     void ClearText();
+    // A click at `at` (the window's pixels) on the box, which lies over
+    // some cards: a laid card there is read as if clicked; elsewhere the
+    // box is cleared.
+    void ClickTextBox(QPoint at);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -129,6 +137,7 @@ class Form4 : public QWidget {
   private:
     void buildPanels();
     void showTen();
+    bool readCardAt(QPoint at);
 
     augurelle::Spread m_spread;
     std::unique_ptr<augurelle::TarotRandom> m_random;

@@ -1,5 +1,7 @@
 #include "desktop/personalfolder.h"
 
+#include "text/systemerror.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +15,8 @@ namespace desktop {
 
 namespace {
 
-// The reasons a user can act on, in French; the system's own words otherwise.
+// The reasons a user can act on, in these words; the others as every
+// program here says them.
 std::string reason(const std::error_code &ec)
 {
     if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
@@ -27,7 +30,7 @@ std::string reason(const std::error_code &ec)
     if (ec == std::errc::too_many_symbolic_link_levels) return "trop de liens symboliques";
     if (ec == std::errc::io_error) return "erreur d'entrée-sortie";
     if (ec.value() == EDQUOT) return "quota de disque dépassé";
-    return "erreur du système : " + ec.message();
+    return text::frenchReason(ec);
 }
 
 PreparedFolder cannotCreate(const fs::path &folder, const std::string &why)

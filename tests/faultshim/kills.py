@@ -55,9 +55,15 @@ def run(command, cwd):
     return faultcommon.run(command, cwd, timeout=60)
 
 
-def person(name):
-    return ["--nom", name, "--prenom", "Zoé-Ωmega-Clémentine", "--lieu", "Tours", "--latitude", "47,23",
-            "--longitude", "-0,41", "--date", "03/04/1985", "--heure", "12,30"]
+def person(name, label=True):
+    # Each person under a label of its own: a label already listed is refused.
+    return (["--etiquette", name] if label else []) + [
+        "--nom", name, "--prenom", "Zoé-Ωmega-Clémentine", "--lieu", "Tours", "--latitude", "47,23",
+        "--longitude", "-0,41", "--date", "03/04/1985", "--heure", "12,30"]
+
+
+def relabelled(line, label):
+    return "\t".join([label] + line.split("\t")[1:])
 
 
 def read(path):
@@ -118,6 +124,12 @@ def persons(k, count):
     os.remove(os.path.join(sample, "Augurel.nom"))
     cut_line_of = run([k.augurelle, "--liste"], sample)[1].splitlines()[-1]
     assert line_of.split("\t")[2] == "Zoé-Ωmega-Clémentine" and cut_line_of != line_of, (line_of, cut_line_of)
+    # A person stored whose label the kill prevented gets, from a later
+    # append, the label the list makes of its first name.
+    unlabelled = os.path.join(k.scratch, "unlabelled")
+    os.makedirs(unlabelled)
+    run([k.augurelle, "--ajouter"] + person("NOMTYPE", label=False), unlabelled)
+    first_name_label = run([k.augurelle, "--liste"], unlabelled)[1].splitlines()[-1].split("\t")[0]
 
     def reset():
         shutil.rmtree(folder, ignore_errors=True)
@@ -143,6 +155,8 @@ def persons(k, count):
         # A person stored whole whose companion entry the kill prevented is
         # listed (once a later append gives it a label) with its cut texts.
         attempted.update({line, cut_line_of.replace("NOMTYPE", name)})
+        attempted.update({relabelled(line, first_name_label),
+                          relabelled(cut_line_of.replace("NOMTYPE", name), first_name_label)})
         timed = i % 2 == 0
         position = (i // 2) % (total + 1) + 1
         torn = not timed and (i // 2) % 2 == 1

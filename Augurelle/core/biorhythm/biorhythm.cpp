@@ -72,6 +72,25 @@ double DaysFromBirth(const StudyInput &input, StudyMonth month)
     return DayNumber(1, month.month, month.year) - 694325 - input.ephemerisDay;
 }
 
+bool MonthPrecedesBirth(const StudyInput &input, StudyMonth month)
+{
+    const int birthYear = static_cast<int>(input.year), birthMonth = static_cast<int>(input.month);
+    return month.year < birthYear || (month.year == birthYear && month.month < birthMonth);
+}
+
+DrawingTitle BiorhythmImageTitle(const StudyInput &input, StudyMonth month)
+{
+    // Written as running French: lower case, "août" with its accent, "d'"
+    // before a vowel.
+    static const char *const kOfMonth[12] = {"de janvier",   "de février", "de mars",     "d'avril",
+                                             "de mai",       "de juin",    "de juillet",  "d'août",
+                                             "de septembre", "d'octobre",  "de novembre", "de décembre"};
+    const std::string ofMonth = month.month >= 1 && month.month <= 12 ? kOfMonth[month.month - 1] : "";
+    std::string who = trimBlanks(trimBlanks(input.firstName) + " " + trimBlanks(input.lastName));
+    return {kBiorhythmTitle, "Biorythmes de " + who + " pour le mois " + ofMonth + " " +
+                                 std::to_string(month.year) + ", tracés par Augurelle"};
+}
+
 void DrawBiorhythmHeading(ChartDrawing &d, const StudyInput &input)
 {
     // The window may have drawn a chart before: black text, thin lines.
@@ -93,6 +112,14 @@ void DrawBiorhythmMonth(ChartDrawing &d, const StudyInput &input, StudyMonth mon
 
     d.font.points = 12;
     d.printAt({200, 100}, "Pour le Mois de  " + MonthName(month.month) + "  " + std::to_string(month.year));
+    if (MonthPrecedesBirth(input, month)) {
+        // The curves run on backwards from the birth; the reader is told
+        // that they describe nobody yet, between the title and the frame.
+        d.font.points = 9;
+        d.foreColour = PaletteColour(4);
+        d.printAt({200, 126}, kMonthBeforeBirth);
+        d.foreColour = black;
+    }
 
     // The frame, its zero line, its sides.
     d.filledRect({5, 150}, {620, 450}, Rgb{192, 255, 255});

@@ -50,10 +50,18 @@ inline constexpr BiorhythmCurve kBiorhythmCurves[3] = {
 // day of the month.
 double DaysFromBirth(const StudyInput &input, StudyMonth month);
 
+// Whether the whole month comes before the month of birth (Universal date).
+bool MonthPrecedesBirth(const StudyInput &input, StudyMonth month);
+inline constexpr const char *kMonthBeforeBirth = "Ce mois précède la naissance.";
+
+// The title and description of the image of a month's biorhythms.
+DrawingTitle BiorhythmImageTitle(const StudyInput &input, StudyMonth month);
+
 // The heading: title, person, place, position, date and hour.
 void DrawBiorhythmHeading(ChartDrawing &d, const StudyInput &input);
-// The month's chart under the heading: its title, the frame, the legend,
-// the day numbers and the three curves with their "Critique" marks.
+// The month's chart under the heading: its title (with a line under it
+// for a month before the birth), the frame, the legend, the day numbers
+// and the three curves with their "Critique" marks.
 void DrawBiorhythmMonth(ChartDrawing &d, const StudyInput &input, StudyMonth month);
 
 } // namespace augurelle

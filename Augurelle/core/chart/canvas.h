@@ -49,6 +49,11 @@ class Canvas {
     virtual void wrappedText(Point at, double width, std::string_view text, const FontSpec &font, Rgb colour) = 0;
 };
 
+// What an image or a PDF of a drawing says it is.
+struct DrawingTitle {
+    std::string title, description;
+};
+
 struct DrawOp {
     enum class Kind { Clear, FilledRect, Line, Circle, Point, Text, WrappedText };
     Kind kind = Kind::Clear;

@@ -7,9 +7,11 @@
 #include "chart/canvas.h"
 #include "study/studyinput.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace augurelle {
 
@@ -59,6 +61,33 @@ struct PersonLinePlaces {
 // " De : " first name and surname, "Né(e) à : " the place, " Position =  ",
 // " Le  " the date line, "A  " the hour as typed "  h.", in the current font.
 void PrintPersonLines(ChartDrawing &d, const StudyInput &input, const PersonLinePlaces &places);
+// The five texts PrintPersonLines prints, in the order of its places.
+std::array<std::string, 5> PersonLineTexts(const StudyInput &input);
+
+// The box a short text of capitals takes when printed from its top-left
+// corner, estimated from the font's size alone, so that the core can lay
+// texts out without the window's fonts: wide enough for the capitals of
+// Arial Black, the widest face the wheel uses, and its italic.
+struct TextBox {
+    double width = 0, height = 0;
+};
+TextBox EstimatedTextBox(std::string_view text, const FontSpec &font);
+
+// A body's label, printed from its top-left corner on its own circle
+// around the wheel's centre.
+struct RingLabel {
+    double longitude = 0; // of the body, radians
+    double radius = 0;
+    TextBox box;
+};
+
+// The longitudes at which the labels are printed. A label whose body lies
+// apart keeps its body's longitude, exactly. Labels that would meet are
+// spread along their circles, in the bodies' order, each as near its body
+// as the others allow (least squares, the group's mean angle kept), so
+// that no two boxes meet; across 0 degrees too. When the circles have no
+// room for all of them, they are spread evenly.
+std::vector<double> SpreadRingLabels(const std::vector<RingLabel> &labels);
 
 void DrawWheelBackground(ChartDrawing &d);
 void DrawChartHeader(ChartDrawing &d, const StudyInput &input, std::string_view houseSystemName);
@@ -66,6 +95,11 @@ void DrawCuspMark(ChartDrawing &d, std::string_view label, double longitude, dou
                   double innerRadius);
 void DrawBodyMarker(ChartDrawing &d, std::string_view name, double longitude, double outerRadius,
                     double innerRadius);
+// The same with the label moved along its circle to `labelLongitude`: a
+// thin line in the marker's colour joins the body's place on that circle
+// to the nearest point of the label's box.
+void DrawBodyMarker(ChartDrawing &d, std::string_view name, double longitude, double outerRadius,
+                    double innerRadius, double labelLongitude);
 void DrawSolarRing(ChartDrawing &d, double sunLongitude);
 
 // A number as printed on the window: a blank (or the sign) before it and a
@@ -76,8 +110,12 @@ std::string printedNumber(int value);
 inline constexpr Point kChartWarningPlace{505, 390};
 constexpr int kChartWarningWidth = 225;
 
+// The title and description of a chart's image.
+DrawingTitle ChartImageTitle();
+
 // Draws a computed chart: background, header, the angles and house marks,
-// the sky line when `sky` is given, the Sun, the planets, the Moon. When
+// the sky line when `sky` is given, the Sun, the planets, the Moon (their
+// labels spread where bodies are too close to print them apart). When
 // the engine refused the chart (files, polar latitude, damaged data), the
 // window is cleared, the header printed and the reason written in place of
 // the wheel; nothing else is drawn.

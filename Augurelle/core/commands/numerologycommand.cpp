@@ -149,7 +149,8 @@ int RunBiorhythmCommand(const std::vector<std::string> &arguments, std::ostream 
             err << "augurelle : les images ne peuvent pas être écrites ici\n";
             return 1;
         }
-        if (const auto error = writeImage(drawing.ops(), line->value(option), format)) {
+        if (const auto error =
+                writeImage(drawing.ops(), line->value(option), format, BiorhythmImageTitle(*input, *month))) {
             err << "augurelle : " << *error << '\n';
             return 1;
         }

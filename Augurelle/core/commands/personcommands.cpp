@@ -55,8 +55,9 @@ std::string AddCommandHelp()
                        "  --longitude DD,mm    degrés,minutes ; négative à l'est\n"
                        "  --heure HH,mm        heure de naissance, en temps universel (TU)\n") +
            BirthOptionsHelp() +
-           "  --etiquette NOM      le nom montré dans la liste (8 caractères ; le prénom\n"
-           "                       par défaut)\n"
+           "  --etiquette NOM      le nom montré dans la liste : 8 caractères au plus, qu'aucune\n"
+           "                       autre personne n'y porte déjà (majuscules ou non) ; par\n"
+           "                       défaut le prénom, coupé à 8 caractères\n"
            "\n"
            "N'affiche rien en cas de succès. Code de sortie : 0 si la personne est\n"
            "enregistrée, 1 sinon (le message dit pourquoi), 2 pour une option inconnue,\n"
@@ -119,7 +120,15 @@ int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
         return 1;
     }
     input.timeZone = zone;
-    const std::string label = line->has("--etiquette") ? line->value("--etiquette") : input.firstName;
+    // A label given is stored as given or not at all: cut or changed, it
+    // would not find the person again (--personne). The first name taken
+    // by default is cut as the window's proposal is.
+    const bool labelGiven = line->has("--etiquette");
+    const std::string label = labelGiven ? line->value("--etiquette") : input.firstName;
+    if (const auto refusal = labelGiven ? LabelRefusal(label) : std::nullopt) {
+        err << "augurelle : --etiquette " << *refusal << ".\n";
+        return 1;
+    }
 
     OpenFiles files = OpenPersonFiles(folder, {});
     if (!files.persons) {
@@ -127,6 +136,14 @@ int RunAddCommand(const std::vector<std::string> &arguments, std::ostream &err,
                "être ouvertes "
                "dans « "
             << folder.string() << " » : " << files.error << '\n';
+        return 1;
+    }
+    // Two lines of the same name: --personne would only ever find the first.
+    if (const auto same = FindSameLabel(files.persons->LoadPersonList(), label)) {
+        const PersonRecord other = files.persons->ReadPerson(same->recordNumber);
+        err << "augurelle : « " << trimBlanks(ListedLabel(label)) << " » est déjà le nom de "
+            << trimBlanks(other.firstName + " " + other.lastName)
+            << " dans la liste ; donnez à cette personne un autre nom avec --etiquette.\n";
         return 1;
     }
     if (const PersonFilesSurvey survey = files.persons->Survey(); !survey.agree()) {

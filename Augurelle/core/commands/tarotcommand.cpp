@@ -2,6 +2,7 @@
 
 #include "commands/commandline.h"
 #include "tarot/tarot.h"
+#include "text/systemerror.h"
 
 #include <algorithm>
 #include <charconv>
@@ -71,10 +72,17 @@ int runImages(const CommandLine &line, std::ostream &err, const CardImageWriter 
         return 2;
     }
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
-        err << "augurelle : le dossier « " << folder.string() << " » n'a pas pu être créé"
-            << (error ? " (" + error.message() + ")" : std::string()) << "\n";
+    const auto status = std::filesystem::status(folder, error);
+    std::string why;
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        why = "un fichier porte déjà ce nom";
+    } else {
+        std::filesystem::create_directories(folder, error);
+        if (!std::filesystem::is_directory(folder))
+            why = text::frenchReason(error ? error : std::make_error_code(std::errc::not_a_directory));
+    }
+    if (!why.empty()) {
+        err << "augurelle : le dossier « " << folder.string() << " » n'a pas pu être créé : " << why << "\n";
         return 1;
     }
     if (!writeImage) {

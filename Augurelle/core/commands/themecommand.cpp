@@ -210,7 +210,7 @@ int RunThemeCommand(const std::vector<std::string> &arguments, std::ostream &out
         ChartDrawing d(drawing);
         DrawChart(d, input, houseSystem, chart, sky);
         DrawChartHeader(d, input, houseSystem);
-        if (const auto error = writeImage(drawing.ops(), line->value(option), format)) {
+        if (const auto error = writeImage(drawing.ops(), line->value(option), format, ChartImageTitle())) {
             err << "augurelle : " << *error << '\n';
             return 1;
         }

@@ -18,7 +18,8 @@ namespace augurelle {
 // Writes the chart's drawing to a file in a format ("png", "svg", "pdf");
 // the French reason when it cannot.
 using ChartImageWriter = std::function<std::optional<std::string>(
-    const std::vector<DrawOp> &drawing, const std::filesystem::path &file, const std::string &format)>;
+    const std::vector<DrawOp> &drawing, const std::filesystem::path &file, const std::string &format,
+    const DrawingTitle &title)>;
 
 // `arguments` are those after "--theme". Person files and ephemeris are
 // looked for in `folder` (then the ephemeris in `ephemerisFolders`).

@@ -112,17 +112,29 @@ std::vector<std::string> NumerologyNamesOf(const StudyInput &input)
             input.spouseFirstName};
 }
 
-void DrawNumerologyHeading(ChartDrawing &d, const StudyInput &input)
+void DrawNumerologyHeading(ChartDrawing &d, const StudyInput &input, const MeasureText &measure)
 {
     // Places in twips, fifteen to a pixel.
     const auto at = [](double left, double top) { return Point{left / 15, top / 15}; };
     d.setFont("Arial Black", 12, true);
-    d.printAt(at(3000, 0), "Etude  Numérologique");
+    const std::string title = "Etude  Numérologique";
+    d.printAt(at(3000, 0), title);
+    const double titleBottom = measure(title, d.font).height;
     d.font.points = 9;
     d.font.italic = false;
-    PrintPersonLines(d, input, {at(1200, 300), at(4000, 300), at(6500, 300), at(2000, 600), at(5000, 600)});
+    const auto texts = PersonLineTexts(input);
+    std::vector<HeadingRow> rows = {
+        {{at(1200, 300), texts[0]}, {at(4000, 300), texts[1]}, {at(6500, 300), texts[2]}},
+        {{at(2000, 600), texts[3]}, {at(5000, 600), texts[4]}},
+    };
     if (!input.spouseLastName.empty())
-        d.printAt(at(2000, 800), " Conjoint(e) de " + input.spouseFirstName + "  " + input.spouseLastName);
+        rows.push_back(
+            {{at(2000, 800), " Conjoint(e) de " + input.spouseFirstName + "  " + input.spouseLastName}});
+    for (const FittedPiece &piece : FitHeading(
+             rows, d.font, {titleBottom, kNumerologyHeadingRight, kNumerologyHeadingBottom}, measure)) {
+        d.font = piece.font;
+        d.printAt(piece.at, piece.text);
+    }
 }
 
 std::string EvolutionEntry(int number)

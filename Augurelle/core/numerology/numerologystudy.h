@@ -3,6 +3,7 @@
 // the table of results and the passages of "Détails".
 #pragma once
 
+#include "chart/headingfit.h"
 #include "chart/wheel.h"
 #include "numerology/numerology.h"
 #include "study/studyinput.h"
@@ -48,8 +49,15 @@ NumerologyNames AskNumerologyNames(StudyInput &input, PersonFiles *persons, cons
 // maiden name, spouse's surname, spouse's first name.
 std::vector<std::string> NumerologyNamesOf(const StudyInput &input);
 
-// The heading printed on the window (pixels, from the design's twips).
-void DrawNumerologyHeading(ChartDrawing &d, const StudyInput &input);
+// The window's heading lies above the results box, a few pixels short of
+// the window's right edge (9735 twips).
+inline constexpr double kNumerologyHeadingRight = 645;
+inline constexpr double kNumerologyHeadingBottom = 80; // 1200 twips
+
+// The heading printed on the window (pixels, from the design's twips):
+// the title, then the person's pieces fitted with `measure` (FitHeading)
+// so that long names stay whole and clear of each other.
+void DrawNumerologyHeading(ChartDrawing &d, const StudyInput &input, const MeasureText &measure);
 
 // The passages keyed by a number 1..9, each entry as the box shows it; an
 // empty text for any other number.

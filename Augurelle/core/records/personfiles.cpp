@@ -206,6 +206,65 @@ bool isBlankPerson(const PersonRecord &p)
            p.month == 0 && p.year == 0 && p.longitudeDegMin == 0 && p.latitudeDegMin == 0 && p.birthTime == 0;
 }
 
+std::string ListedLabel(std::string_view label)
+{
+    return fieldText(fixedField(label, kLabelWidth));
+}
+
+std::optional<std::string> LabelRefusal(std::string_view label)
+{
+    std::string_view given = label;
+    while (!given.empty() && given.back() == ' ')
+        given.remove_suffix(1);
+    for (const char32_t c : encoding::toCodepoints(given)) {
+        const std::string character = encoding::fromCodepoints(std::u32string(1, c));
+        if (!encoding::utf8ToCp1252(character).exact)
+            return "« " + std::string(label) + " » : la liste ne peut pas écrire « " + character +
+                   " » ; elle montrerait « " + ListedLabel(label) + " »";
+    }
+    if (encoding::codepointCount(given) <= kLabelWidth) return std::nullopt;
+    return "« " + std::string(label) + " » est trop long : la liste garde " + std::to_string(kLabelWidth) +
+           " caractères au plus, soit « " + ListedLabel(label) + " »";
+}
+
+namespace {
+
+// A label as the list keeps it, blanks trimmed, its letters in lower case
+// (Windows-1252, where the capitals and the small letters are 32 apart but
+// for four of them).
+std::string labelKey(std::string_view label)
+{
+    std::string bytes = fixedField(label, kLabelWidth);
+    const auto first = bytes.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    bytes = bytes.substr(first, bytes.find_last_not_of(' ') - first + 1);
+    for (char &c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
+            c = static_cast<char>(b + 0x20);
+        else if (b == 0x8A || b == 0x8C || b == 0x8E)
+            c = static_cast<char>(b + 0x10);
+        else if (b == 0x9F)
+            c = static_cast<char>(0xFF);
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool SameLabel(std::string_view a, std::string_view b)
+{
+    const std::string key = labelKey(a);
+    return !key.empty() && key == labelKey(b);
+}
+
+std::optional<PersonListEntry> FindSameLabel(const std::vector<PersonListEntry> &list, std::string_view label)
+{
+    for (const PersonListEntry &entry : list)
+        if (SameLabel(entry.label, label)) return entry;
+    return std::nullopt;
+}
+
 PersonFiles::PersonFiles(std::unique_ptr<RecordStore> persons, std::unique_ptr<RecordStore> index,
                          std::unique_ptr<RecordStore> names)
     : m_persons(std::move(persons)), m_index(std::move(index)), m_names(std::move(names))

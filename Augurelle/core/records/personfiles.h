@@ -74,6 +74,22 @@ struct PersonListEntry {
     int recordNumber = 0;
 };
 
+// The label a list line would show for `label`: cut at kLabelWidth
+// characters in Windows-1252 ("?" for what it cannot hold), trailing blanks
+// removed.
+std::string ListedLabel(std::string_view label);
+// Why the list cannot show `label` as it is given (trailing blanks aside),
+// in French: it is longer than the list keeps (the reason gives the longest
+// it keeps), or holds a character Windows-1252 cannot; nothing when it can.
+std::optional<std::string> LabelRefusal(std::string_view label);
+// Two labels name the same line for a reader when, as the list keeps them,
+// they are equal once their blanks are trimmed and their letters compared
+// without case ("Marie", " MARIE", "marie   "). A blank label names nobody.
+bool SameLabel(std::string_view a, std::string_view b);
+// The first listed person whose label is the same as `label`.
+std::optional<PersonListEntry> FindSameLabel(const std::vector<PersonListEntry> &list,
+                                             std::string_view label);
+
 // What the two files hold, against what the count record says.
 struct PersonFilesSurvey {
     // The count of record 1 of "Augurel.ret" when it is a whole number of 0

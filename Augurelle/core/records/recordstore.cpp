@@ -241,7 +241,7 @@ bool MemoryStore::truncate(std::uint64_t length)
 bool MemoryStore::sync()
 {
     if (dead() || m_failSyncs) {
-        m_error = "erreur d'entrée-sortie (code 5)";
+        m_error = text::frenchReason(std::make_error_code(std::errc::io_error));
         return false;
     }
     return true;
