@@ -388,7 +388,7 @@ class ChartWindowTests : public QObject {
         const QString theme = QString::fromStdString(ThemeText(*chart->chart()));
         QCOMPARE(chart->boxText(2), theme);
         QVERIFY(theme.startsWith(QStringLiteral("LES POISSONS")));
-        QCOMPARE(t2->toPlainText(), QString(theme).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(t2->toPlainText(), asBoxGivesItBack(QString(theme)));
         QVERIFY(c6->isVisible());
         // "THEME" again: the same text, not appended.
         QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton);

@@ -183,7 +183,7 @@ class NumerologyWindowTests : public QObject {
         const NumerologyResult expected = NumerologyNumbers({"Martin", "Jean", "Dupont"}, false, 12, 3, 1950);
         QCOMPARE(w->result(), expected);
         QCOMPARE(w->boxText(), q(ResultsText(expected)));
-        QCOMPARE(w->textBox()->toPlainText(), q(ResultsText(expected)).replace("\r\n", "\n"));
+        QCOMPARE(w->textBox()->toPlainText(), asBoxGivesItBack(q(ResultsText(expected))));
         QCOMPARE(w->textBox()->font().pointSizeF(), 14.0);
         QVERIFY(w->textBox()->font().italic());
         QVERIFY(!w->boxText().contains("Conjoint"));

@@ -166,7 +166,7 @@ class TarotWindowTests : public QObject {
         QCOMPARE(laid.size(), std::size_t(10));
         QTest::mouseClick(w.cardBox(Spread::Cross, 6), Qt::LeftButton);
         QCOMPARE(w.boxText(), cardText(w.draw().tenCard(6), 7));
-        QCOMPARE(w.textBox()->toPlainText(), QString(cardText(w.draw().tenCard(6), 7)).replace("\r\n", "\n"));
+        QCOMPARE(w.textBox()->toPlainText(), asBoxGivesItBack(QString(cardText(w.draw().tenCard(6), 7))));
 
         // The minors take the same ten positions; position 1 reads a minor.
         QTest::mouseClick(w.minorsButton(), Qt::LeftButton);
@@ -243,8 +243,7 @@ class TarotWindowTests : public QObject {
                 clickBoxAt(w, card);
                 QVERIFY(w.textBox()->isVisible());
                 QCOMPARE(w.boxText(), cardText(w.draw().tenCard(index), index + 1));
-                QCOMPARE(w.textBox()->toPlainText(),
-                         cardText(w.draw().tenCard(index), index + 1).replace("\r\n", "\n"));
+                QCOMPARE(w.textBox()->toPlainText(), asBoxGivesItBack(cardText(w.draw().tenCard(index), index + 1)));
                 ++covered;
             }
             QVERIFY(covered >= 2);

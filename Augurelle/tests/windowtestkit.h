@@ -2,14 +2,13 @@
 // ScriptedPrompts), controls found by name, a person typed into the main window.
 #pragma once
 
-#include "ui/form1.h"
 #include "testing/scriptedprompts.h"
+#include "ui/form1.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
-
 
 template <typename T> inline T *child(QWidget *window, const char *name)
 {
@@ -19,6 +18,14 @@ template <typename T> inline T *child(QWidget *window, const char *name)
 }
 
 // A click on line `line` of the main window's person list.
+// A text as a box gives it back with toPlainText(): its lines broken by
+// "\n", its no-break spaces (shown as such) given back as blanks.
+inline QString asBoxGivesItBack(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 inline void clickLine(Form1 &w, int line)
 {
     auto *list = child<QListWidget>(&w, "List1");
@@ -33,4 +40,3 @@ inline void typePerson(Form1 &w, const QStringList &texts)
         QTest::keyClicks(field, texts[i]);
     }
 }
-
