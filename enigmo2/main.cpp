@@ -2,11 +2,11 @@
 // quiz window in the working folder; "--check" serves authors of
 // questionnaires from the command line.
 #include "core/commandline.h"
-#include "core/quizengine.h"
 #include "core/random.h"
 #include "desktop/personalfolder.h"
 #include "ui/checkcommand.h"
 #include "ui/form1.h"
+#include "ui/quizpresenter.h"
 #include "widgets/prompts.h"
 #include "widgets/translations.h"
 
@@ -113,9 +113,9 @@ int main(int argc, char **argv)
     installFrenchQtTranslations(app);
 
     enigmo::ClockRandom random;
-    enigmo::QuizEngine engine(random, QLocale().decimalPoint().toStdString());
+    enigmo::QuizPresenter presenter(random, QLocale().decimalPoint().toStdString());
     QtPrompts prompts;
-    Form1 window(engine, prompts, QDir::currentPath(), helpFolders());
+    Form1 window(presenter, prompts, QDir::currentPath(), helpFolders());
     prompts.setParent(&window);
     window.start();
     // Without a window manager "maximised" is only a wish: give the size too.

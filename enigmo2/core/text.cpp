@@ -48,4 +48,24 @@ std::string toUpper(std::string_view utf8)
     return encoding::fromCodepoints(cps);
 }
 
+std::string normalise(std::string_view text)
+{
+    std::u32string out;
+    for (char32_t c : encoding::toCodepoints(text))
+        if (c != U' ') out += upperCodepoint(c);
+    return encoding::fromCodepoints(out);
+}
+
+bool answerIsBlank(std::string_view answer)
+{
+    for (const char32_t c : encoding::toCodepoints(answer)) {
+        const bool blank = c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' ||
+                           c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+                           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 ||
+                           c == 0xFEFF;
+        if (!blank) return false;
+    }
+    return true;
+}
+
 } // namespace enigmo

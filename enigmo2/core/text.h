@@ -17,4 +17,11 @@ std::string decodeText(std::string_view bytes);
 char32_t upperCodepoint(char32_t c);
 std::string toUpper(std::string_view utf8);
 
+// Upper case without any space (U+0020): what answers are compared on.
+std::string normalise(std::string_view text);
+
+// True when nothing visible is left of an expected answer once normalised
+// (it is empty, or only tabs, no-break spaces and the like): nobody can type it.
+bool answerIsBlank(std::string_view answer);
+
 } // namespace enigmo

@@ -3,7 +3,7 @@
 // the same bytes; halfway, a questionnaire made of the second half of the
 // bytes is loaded over the one in play.
 #include "core/questionnaire.h"
-#include "core/quizengine.h"
+#include "core/quizsession.h"
 #include "core/text.h"
 
 #include <cstddef>
@@ -35,21 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!load.ok() || load.questionnaire.nq > 50) return 0;
 
     FixedRandom random;
-    enigmo::QuizEngine engine(random, ",");
-    engine.start();
-    engine.loadQuestionnaire(load.questionnaire, "/nowhere/fuzz.enq");
+    enigmo::QuizSession session(random);
+    session.initvaleurs();
+    session.initpartie();
+    session.loadQuestionnaire(load.questionnaire, "/nowhere/fuzz.enq");
     const enigmo::QuestionnaireLoad second = enigmo::parseQuestionnaire(bytes.substr(size / 2));
-    for (int step = 0; step < 12 && engine.view().Comsuite.visible; ++step) {
+    for (int step = 0; step < 12; ++step) {
         if (step == 3 && second.ok() && second.questionnaire.nq <= 50)
-            engine.loadQuestionnaire(second.questionnaire, "/nowhere/second.enq");
-        engine.nextQuestion();
-        if (!engine.view().Comvalrep.visible) break;
-        engine.editAnswer(std::string(bytes.substr(static_cast<std::size_t>(step) % (size + 1))));
-        engine.validereponse();
-        engine.editAnswer(engine.state().questionnaire.QuestionStore.back());
-        engine.validereponse();
-        for (int t = 0; t < 100 && engine.view().minchrono; ++t)
-            engine.tick();
+            session.loadQuestionnaire(second.questionnaire, "/nowhere/second.enq");
+        if (session.nextQuestion().kind != enigmo::Outcome::Kind::Asked) break;
+        const std::string typed(bytes.substr(static_cast<std::size_t>(step) % (size + 1)));
+        session.validereponse(typed);
+        session.validereponse(session.questionnaire().QuestionStore.back());
+        session.choose(static_cast<int>(size % 7) - 1);
+        session.choose(step % 6);
+        for (int t = 0; t < 100 && session.countdownRuns(); ++t)
+            session.tick(typed);
     }
     return 0;
 }

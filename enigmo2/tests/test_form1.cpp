@@ -1,9 +1,9 @@
 // Plays short questionnaires through the real quiz window, offscreen.
-#include "core/quizengine.h"
 #include "scriptedrandom.h"
 #include "testing/scriptedprompts.h"
 #include "ui/form1.h"
 #include "ui/picturearea.h"
+#include "ui/quizpresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,7 @@ class Form1Test : public QObject {
   private:
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedRandom> m_random;
-    std::unique_ptr<enigmo::QuizEngine> m_engine;
+    std::unique_ptr<enigmo::QuizPresenter> m_engine;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<Form1> m_form;
 
@@ -85,7 +85,7 @@ class Form1Test : public QObject {
     void init()
     {
         m_random = std::make_unique<ScriptedRandom>(std::vector<double>{0.0, 0.9});
-        m_engine = std::make_unique<enigmo::QuizEngine>(*m_random, QLocale().decimalPoint().toStdString());
+        m_engine = std::make_unique<enigmo::QuizPresenter>(*m_random, QLocale().decimalPoint().toStdString());
         m_prompts = std::make_unique<ScriptedPrompts>();
         m_form = std::make_unique<Form1>(*m_engine, *m_prompts, m_dir.path(), QStringList{m_dir.path()});
         m_form->start();
@@ -215,7 +215,7 @@ class Form1Test : public QObject {
         QCOMPARE(focused(), control<QWidget>("Comvaloptions"));
         click("Comvaloptions");
         QVERIFY(!visible("cadoptions"));
-        QCOMPARE(m_engine->state().tempsinit, 20.0);
+        QCOMPARE(m_engine->delay(), 20.0);
 
         click("Comaide");
         QVERIFY(visible("cadaide") && !visible("Picture1") && !visible("Comoptions"));
@@ -287,7 +287,7 @@ class Form1Test : public QObject {
     {
         const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
         ScriptedRandom random({0.0, 0.9});
-        enigmo::QuizEngine engine(random, QLocale().decimalPoint().toStdString());
+        enigmo::QuizPresenter engine(random, QLocale().decimalPoint().toStdString());
         ScriptedPrompts prompts;
         Form1 second(engine, prompts, m_dir.path(), QStringList{m_dir.path()});
         second.start();

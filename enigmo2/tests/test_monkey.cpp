@@ -3,10 +3,10 @@
 // questionnaires and broken ones (cut, empty, binary, odd encodings) and good
 // and broken pictures, random events on it and its dialogs, prompts answered
 // at random. The quiz never writes: every file of the folder stays as it was.
-#include "core/quizengine.h"
 #include "core/random.h"
 #include "testing/monkey.h"
 #include "ui/form1.h"
+#include "ui/quizpresenter.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
 
     MonkeyPrompts prompts(monkey);
     SeededRandom random(monkey.seed());
-    std::unique_ptr<enigmo::QuizEngine> engine;
+    std::unique_ptr<enigmo::QuizPresenter> engine;
     std::unique_ptr<Form1> window;
     int starts = 0;
 
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     };
     const auto start = [&] {
         ++starts;
-        engine = std::make_unique<enigmo::QuizEngine>(random, ",");
+        engine = std::make_unique<enigmo::QuizPresenter>(random, ",");
         window = std::make_unique<Form1>(*engine, prompts, work.path(),
                                          QStringList{QStringLiteral(ENIGMO_RESOURCES)});
         window->start();

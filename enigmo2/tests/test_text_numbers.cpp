@@ -1,5 +1,4 @@
 #include "core/numbers.h"
-#include "core/quizengine.h"
 #include "core/text.h"
 
 #include <gtest/gtest.h>

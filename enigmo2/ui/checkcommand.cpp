@@ -1,7 +1,7 @@
 #include "ui/checkcommand.h"
 
 #include "core/questionnaire.h"
-#include "core/quizengine.h"
+#include "core/text.h"
 #include "platform/pictureloader.h"
 #include "ui/picturearea.h"
 #include "widgets/windowfont.h"

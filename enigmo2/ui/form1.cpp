@@ -118,9 +118,9 @@ QIcon quizIcon()
 
 } // namespace
 
-Form1::Form1(enigmo::QuizEngine &engine, Prompts &prompts, QString workFolder, QStringList helpFolders,
+Form1::Form1(enigmo::QuizPresenter &presenter, Prompts &prompts, QString workFolder, QStringList helpFolders,
              QWidget *parent)
-    : QWidget(parent), m_engine(engine), m_prompts(prompts), m_workFolder(std::move(workFolder)),
+    : QWidget(parent), m_presenter(presenter), m_prompts(prompts), m_workFolder(std::move(workFolder)),
       m_helpFolders(std::move(helpFolders))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -197,6 +197,12 @@ void Form1::build()
     Comsuite = button(this, "Comsuite", 1320, 6720, 1455, 495, QStringLiteral("Suite..."));
     Comfin = button(this, "Comfin", 6360, 6720, 1335, 495, QStringLiteral("Fin"));
     Comvalrep = button(this, "Comvalrep", 1440, 6840, 1575, 495, QStringLiteral("Valide"));
+    for (std::size_t i = 0; i < Choix.size(); ++i) {
+        const QByteArray name = "Choix" + QByteArray::number(static_cast<int>(i) + 1);
+        Choix[i] = button(this, name.constData(), 360, 5640, 1215, 375, QString());
+        Choix[i]->setFont(windowFont(QStringLiteral("Arial"), 10, {.bold = true}));
+        Choix[i]->hide();
+    }
 
     Pictureetat = new QWidget(this);
     Pictureetat->setObjectName(QStringLiteral("Pictureetat"));
@@ -219,52 +225,56 @@ void Form1::connectEvents()
 {
     connect(Comfichier, &QPushButton::clicked, this, [this] { openFileFrame(); });
     connect(Fichier1, &QListWidget::currentRowChanged, this,
-            [this](int row) { act([&] { m_engine.selectFile(row); }); });
+            [this](int row) { act([&] { m_presenter.selectFile(row); }); });
     connect(Fichier1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { chooseFile(Fichier1->row(item)); });
     connect(Comvalfich, &QPushButton::clicked, this, [this] { confirmFile(); });
 
-    connect(Comoptions, &QPushButton::clicked, this, [this] { act([&] { m_engine.openDelayFrame(); }); });
+    connect(Comoptions, &QPushButton::clicked, this, [this] { act([&] { m_presenter.openDelayFrame(); }); });
     connect(HScroll1, &QScrollBar::valueChanged, this,
-            [this](int value) { act([&] { m_engine.scrollDelay(value); }); });
+            [this](int value) { act([&] { m_presenter.scrollDelay(value); }); });
     connect(Texbar, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_engine.editDelay(text.toStdString()); });
-    connect(Comvaloptions, &QPushButton::clicked, this, [this] { act([&] { m_engine.setDelay(); }); });
+            [this](const QString &text) { m_presenter.editDelay(text.toStdString()); });
+    connect(Comvaloptions, &QPushButton::clicked, this, [this] { act([&] { m_presenter.setDelay(); }); });
 
     connect(Comaide, &QPushButton::clicked, this, [this] {
         std::vector<std::filesystem::path> folders;
         for (const QString &folder : m_helpFolders)
             folders.emplace_back(folder.toStdString());
-        act([&] { m_engine.openHelp(enigmo::afficheaide(folders)); });
+        act([&] { m_presenter.openHelp(enigmo::afficheaide(folders)); });
     });
-    connect(Comvuaide, &QPushButton::clicked, this, [this] { act([&] { m_engine.closeHelp(); }); });
+    connect(Comvuaide, &QPushButton::clicked, this, [this] { act([&] { m_presenter.closeHelp(); }); });
 
-    connect(Comsuite, &QPushButton::clicked, this, [this] { act([&] { m_engine.nextQuestion(); }); });
+    connect(Comsuite, &QPushButton::clicked, this, [this] { act([&] { m_presenter.nextQuestion(); }); });
     connect(Texreponse, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_engine.editAnswer(text.toStdString()); });
+            [this](const QString &text) { m_presenter.editAnswer(text.toStdString()); });
     // Enter validates; a line edit neither inserts it nor beeps.
-    connect(Texreponse, &QLineEdit::returnPressed, this, [this] { act([&] { m_engine.validereponse(); }); });
-    connect(Comvalrep, &QPushButton::clicked, this, [this] { act([&] { m_engine.validereponse(); }); });
-    connect(m_minchrono, &QTimer::timeout, this, [this] { act([&] { m_engine.tick(); }); });
-    connect(Comfin, &QPushButton::clicked, this, [this] { act([&] { m_engine.endQuiz(); }); });
+    connect(Texreponse, &QLineEdit::returnPressed, this,
+            [this] { act([&] { m_presenter.validereponse(); }); });
+    connect(Comvalrep, &QPushButton::clicked, this, [this] { act([&] { m_presenter.validereponse(); }); });
+    connect(m_minchrono, &QTimer::timeout, this, [this] { act([&] { m_presenter.tick(); }); });
+    connect(Comfin, &QPushButton::clicked, this, [this] { act([&] { m_presenter.endQuiz(); }); });
+    for (std::size_t i = 0; i < Choix.size(); ++i)
+        connect(Choix[i], &QPushButton::clicked, this,
+                [this, i] { act([&] { m_presenter.choose(static_cast<int>(i)); }); });
 }
 
 void Form1::start()
 {
-    act([&] { m_engine.start(); });
+    act([&] { m_presenter.start(); });
 }
 
 void Form1::openFileFrame()
 {
     // Read afresh each time, so that files added meanwhile are offered.
     const std::filesystem::path folder = m_workFolder.toStdString();
-    act([&] { m_engine.openFileFrame(folder, enigmo::listQuestionnaires(folder)); });
+    act([&] { m_presenter.openFileFrame(folder, enigmo::listQuestionnaires(folder)); });
 }
 
 void Form1::confirmFile()
 {
     std::optional<std::string> problem;
-    act([&] { problem = m_engine.confirmFile(); });
+    act([&] { problem = m_presenter.confirmFile(); });
     if (problem) {
         m_prompts.inform(QStringLiteral("Enigmo"), q(*problem));
         Fichier1->setFocus();
@@ -273,13 +283,13 @@ void Form1::confirmFile()
 
 void Form1::chooseFile(int row)
 {
-    act([&] { m_engine.selectFile(row); });
+    act([&] { m_presenter.selectFile(row); });
     confirmFile();
 }
 
 void Form1::refresh()
 {
-    const enigmo::QuizView &v = m_engine.view();
+    const enigmo::QuizView &v = m_presenter.view();
     applyVisible(Comfichier, v.Comfichier);
     applyVisible(Comaide, v.Comaide);
     applyPicture(v.picture);
@@ -320,6 +330,7 @@ void Form1::refresh()
     applyVisible(Comsuite, v.Comsuite);
     applyVisible(Comfin, v.Comfin);
     applyVisible(Comvalrep, v.Comvalrep);
+    applyChoices(v);
     showWithText(Labeletat, v.Labeletat);
 
     if (!v.minchrono)
@@ -328,8 +339,74 @@ void Form1::refresh()
         m_minchrono->start();
     m_countdownStarts = v.countdownStarts;
 
-    if (const auto name = m_engine.takeFocus()) {
-        if (auto *target = findChild<QWidget *>(q(*name))) target->setFocus(Qt::OtherFocusReason);
+    if (const auto target = m_presenter.takeFocus()) {
+        if (QWidget *widget = focusTarget(*target)) widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget *Form1::focusTarget(enigmo::Focus focus) const
+{
+    using enigmo::Focus;
+    switch (focus) {
+    case Focus::Comfichier:
+        return Comfichier;
+    case Focus::Fichier1:
+        return Fichier1;
+    case Focus::Comsuite:
+        return Comsuite;
+    case Focus::Comfin:
+        return Comfin;
+    case Focus::Texreponse:
+        return Texreponse;
+    case Focus::HScroll1:
+        return HScroll1;
+    case Focus::Comvaloptions:
+        return Comvaloptions;
+    case Focus::Texaide:
+        return Texaide;
+    case Focus::Choice:
+        for (QPushButton *choice : Choix)
+            if (choice->isVisible() && choice->isEnabled()) return choice;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// The choices take the answer box's row, or two rows under the question
+// when there are more than three, as wide as the question and the answer
+// together; a long choice gets a smaller font, then is cut short (its whole
+// text in the tooltip).
+void Form1::applyChoices(const enigmo::QuizView &view)
+{
+    const int count = view.choicesVisible ? static_cast<int>(std::min(view.choices.size(), Choix.size())) : 0;
+    const int rows = count > 3 ? 2 : 1;
+    const int columns = std::max(1, (count + rows - 1) / rows);
+    constexpr int left = 360, width = 8040, gap = 60;
+    const int height = rows == 1 ? 375 : 330;
+    const int top = rows == 1 ? 5640 : 5550;
+    for (int i = 0; i < static_cast<int>(Choix.size()); ++i) {
+        QPushButton *choice = Choix[static_cast<std::size_t>(i)];
+        if (i >= count) {
+            choice->hide();
+            continue;
+        }
+        const enigmo::ChoiceButton &state = view.choices[static_cast<std::size_t>(i)];
+        const int row = i / columns;
+        const int column = i % columns;
+        const int cell = (width - (columns - 1) * gap) / columns;
+        choice->setGeometry(twipsRect(left + column * (cell + gap), top + row * (height + 15), cell, height));
+        const QString text = QString::number(i + 1) + QStringLiteral(". ") + q(state.text);
+        QFont font = windowFont(QStringLiteral("Arial"), 10, {.bold = true});
+        font.setStrikeOut(state.struck);
+        const int room = choice->width() - 12;
+        while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 7)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        choice->setFont(font);
+        const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+        if (choice->text() != shown) choice->setText(shown);
+        choice->setToolTip(shown == text ? QString() : q(state.text));
+        choice->setEnabled(state.enabled);
+        choice->show();
     }
 }
 
@@ -364,7 +441,7 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::mousePressEvent(QMouseEvent *event)
 {
     // Only a click on the window itself: clicks on labels and frames reach here too.
-    if (childAt(event->position().toPoint()) == nullptr) act([&] { m_engine.backgroundClicked(); });
+    if (childAt(event->position().toPoint()) == nullptr) act([&] { m_presenter.backgroundClicked(); });
     QWidget::mousePressEvent(event);
 }
 
@@ -375,6 +452,26 @@ void Form1::resizeEvent(QResizeEvent *event)
     const int height = twips(255);
     Pictureetat->setGeometry(0, this->height() - height, width(), height);
     Labeletat->resize(std::max(twips(7695), width() - 2 * twips(120)), height);
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // Keys 1 to 6 choose among the choices shown, on the keypad too, and
+    // without Shift on a French keyboard (& é " ' ( -).
+    static const int keys[][2] = {{Qt::Key_1, Qt::Key_Ampersand}, {Qt::Key_2, Qt::Key_Eacute},
+                                  {Qt::Key_3, Qt::Key_QuoteDbl},  {Qt::Key_4, Qt::Key_Apostrophe},
+                                  {Qt::Key_5, Qt::Key_ParenLeft}, {Qt::Key_6, Qt::Key_Minus}};
+    if (m_presenter.view().choicesVisible) {
+        for (int i = 0; i < 6; ++i) {
+            if (event->key() == keys[i][0] || event->key() == keys[i][1]) {
+                if (i < static_cast<int>(m_presenter.view().choices.size()))
+                    act([&] { m_presenter.choose(i); });
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

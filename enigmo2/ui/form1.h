@@ -1,14 +1,15 @@
 // The quiz window. Its controls carry the names they were designed under;
-// every event hands the user's input to the engine, asks it to act, then
-// copies the engine's view back onto the controls.
+// every event hands the user's input to the presenter, asks it to act, then
+// copies the presenter's view back onto the controls.
 #pragma once
 
-#include "core/quizengine.h"
+#include "ui/quizpresenter.h"
 
 #include <QStringList>
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 class PictureArea;
@@ -25,7 +26,7 @@ class Form1 : public QWidget {
   public:
     // workFolder: where the questionnaires are listed from; helpFolders: where
     // the help file is looked for, in order.
-    Form1(enigmo::QuizEngine &engine, Prompts &prompts, QString workFolder, QStringList helpFolders,
+    Form1(enigmo::QuizPresenter &presenter, Prompts &prompts, QString workFolder, QStringList helpFolders,
           QWidget *parent = nullptr);
 
     // Runs the load step: resets the quiz and shows its invitation.
@@ -35,6 +36,7 @@ class Form1 : public QWidget {
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
@@ -47,11 +49,13 @@ class Form1 : public QWidget {
     }
     void refresh();
     void applyPicture(const enigmo::PictureContent &content);
+    void applyChoices(const enigmo::QuizView &view);
+    QWidget *focusTarget(enigmo::Focus focus) const;
     void openFileFrame();
     void confirmFile();
     void chooseFile(int row); // a double click or Enter in the file list
 
-    enigmo::QuizEngine &m_engine;
+    enigmo::QuizPresenter &m_presenter;
     Prompts &m_prompts;
     QString m_workFolder;
     QStringList m_helpFolders;
@@ -83,6 +87,8 @@ class Form1 : public QWidget {
     QPushButton *Comsuite = nullptr;
     QPushButton *Comfin = nullptr;
     QPushButton *Comvalrep = nullptr;
+    // The choices of a multiple-choice question, in place of the answer box; keys 1 to 6 choose too.
+    std::array<QPushButton *, 6> Choix{};
     QWidget *Pictureetat = nullptr;
     QLabel *Labeletat = nullptr;
 };

@@ -1,5 +1,6 @@
-#include "core/quizengine.h"
+#include "core/text.h"
 #include "scriptedrandom.h"
+#include "ui/quizpresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +40,30 @@ struct Quiz {
         engine.validereponse();
     }
     // The expected answer of the question on screen, as written in the file.
-    std::string rightAnswer() const { return engine.state().questionnaire.answerOf(engine.state().alea); }
+    std::string rightAnswer() const { return engine.session().current().answer; }
+    // The number of the question on screen, from its text "Question N ?".
+    int shown() const { return std::stoi(engine.session().current().text.substr(9)); }
+    // The attempt the status line shows: "1er Essai." or "N eme Essai.".
+    int attempt() const
+    {
+        const std::string &status = view().Labeletat.text;
+        if (status.ends_with("1er Essai.")) return 1;
+        const std::size_t end = status.rfind("eme Essai.");
+        const std::size_t start = status.rfind(' ', end - 1);
+        return std::stoi(status.substr(start + 1, end - start - 1));
+    }
     const QuizView &view() const { return engine.view(); }
-    const QuizState &state() const { return engine.state(); }
 
     ScriptedRandom random;
-    QuizEngine engine;
+    QuizPresenter engine;
 };
 
 } // namespace
 
-TEST(QuizEngine, StartUpShowsTheInvitation)
+TEST(QuizPresenter, StartUpShowsTheInvitation)
 {
     ScriptedRandom random;
-    QuizEngine engine(random);
+    QuizPresenter engine(random);
     engine.start();
     const QuizView &v = engine.view();
     EXPECT_TRUE(v.Comfichier.visible && v.Comoptions.visible && v.Comaide.visible && v.Picture1.visible);
@@ -62,32 +73,29 @@ TEST(QuizEngine, StartUpShowsTheInvitation)
     EXPECT_EQ(v.picture.message, " Cliquer sur Fichier ");
     EXPECT_EQ(v.etscore.text, "0");
     EXPECT_EQ(v.Labeletat.text, "0");
-    EXPECT_EQ(engine.takeFocus(), "Comfichier");
+    EXPECT_EQ(engine.takeFocus(), Focus::Comfichier);
     EXPECT_EQ(engine.takeFocus(), std::nullopt) << "a focus request is handed out once";
     EXPECT_EQ(random.reseeds, 1);
-    EXPECT_EQ(engine.state().tempsinit, 30);
+    EXPECT_EQ(engine.delay(), 30);
 }
 
-TEST(QuizEngine, LoadingPreparesTheStatusAndTheDraw)
+TEST(QuizPresenter, LoadingPreparesTheStatusAndTheDraw)
 {
     Quiz quiz({"Paris", "Rome"});
-    EXPECT_EQ(quiz.state().chainenbquest, "  /  2 quests. / Quest. no ");
-    EXPECT_EQ(quiz.state().qav, "   ");
     EXPECT_EQ(quiz.view().Labeletat.text, "quiz.enq");
     EXPECT_TRUE(quiz.view().Comsuite.visible);
-    EXPECT_TRUE(quiz.state().ouifichierchoisi);
+    EXPECT_TRUE(quiz.engine.session().loaded());
 }
 
-TEST(QuizEngine, NextQuestionShowsItWithCountdown)
+TEST(QuizPresenter, NextQuestionShowsItWithCountdown)
 {
     Quiz quiz({"Paris", "Rome"});
     quiz.random.script({0.9}); // draws question 2
     quiz.engine.nextQuestion();
     const QuizView &v = quiz.view();
     EXPECT_EQ(v.Labeletat.text, "quiz.enq  /  2 quests. / Quest. no  1 / Délai :  30 Sec.    /  1er Essai.");
-    EXPECT_EQ(quiz.state().q, 2);
-    EXPECT_EQ(quiz.state().alea, 2);
-    EXPECT_EQ(quiz.state().qav, " X ");
+    EXPECT_EQ(quiz.engine.session().asked(), 1);
+    EXPECT_EQ(quiz.shown(), 2);
     EXPECT_EQ(v.etquestion.text, "Question 2 ?");
     EXPECT_EQ(v.picture.kind, PictureContent::Kind::Picture);
     EXPECT_EQ(v.picture.image, std::filesystem::path("/data/image2.png"));
@@ -95,9 +103,7 @@ TEST(QuizEngine, NextQuestionShowsItWithCountdown)
     EXPECT_FALSE(v.Comsuite.visible || v.Comfichier.visible || v.Comoptions.visible || v.Comaide.visible);
     EXPECT_TRUE(v.minchrono);
     EXPECT_EQ(v.etsec.text, "30 Sec.");
-    EXPECT_EQ(quiz.state().bon, "ROME");
-    EXPECT_EQ(quiz.state().motindic, "R---");
-    EXPECT_EQ(quiz.engine.takeFocus(), "Texreponse");
+    EXPECT_EQ(quiz.engine.takeFocus(), Focus::Texreponse);
 
     quiz.random.script({0.0}); // question 1 has no picture line
     quiz.answer("rome");
@@ -105,7 +111,7 @@ TEST(QuizEngine, NextQuestionShowsItWithCountdown)
     EXPECT_EQ(v.picture.kind, PictureContent::Kind::Empty);
 }
 
-TEST(QuizEngine, MatchingIgnoresCaseAndBlanksOnly)
+TEST(QuizPresenter, MatchingIgnoresCaseAndBlanksOnly)
 {
     struct Case {
         const char *typed;
@@ -128,38 +134,38 @@ TEST(QuizEngine, MatchingIgnoresCaseAndBlanksOnly)
     EXPECT_EQ(accents.view().eterreur.text, "EXACT !");
 }
 
-TEST(QuizEngine, EmptyOrRepeatedAnswerIsRefusedWithoutUsingAnAttempt)
+TEST(QuizPresenter, EmptyOrRepeatedAnswerIsRefusedWithoutUsingAnAttempt)
 {
     Quiz quiz({"Paris"});
     quiz.engine.nextQuestion();
     quiz.answer("");
     EXPECT_EQ(quiz.view().eterreur.text, "Réponse ?!");
     EXPECT_TRUE(quiz.view().eterreur.visible && quiz.view().Comvalrep.visible);
-    EXPECT_EQ(quiz.state().e, 1);
+    EXPECT_EQ(quiz.attempt(), 1);
 
     quiz.answer("Lyon");
-    EXPECT_EQ(quiz.state().e, 2);
+    EXPECT_EQ(quiz.attempt(), 2);
     quiz.answer("Lyon");
     EXPECT_EQ(quiz.view().eterreur.text, "Réponse ?!");
-    EXPECT_EQ(quiz.state().e, 2);
+    EXPECT_EQ(quiz.attempt(), 2);
     quiz.answer("lyon"); // the raw texts differ: a new attempt
-    EXPECT_EQ(quiz.state().e, 3);
+    EXPECT_EQ(quiz.attempt(), 3);
 
     // With one second left the same answer counts again.
     for (int t = 0; t < 29; ++t)
         quiz.engine.tick();
-    ASSERT_EQ(quiz.state().seco, 1);
+    ASSERT_EQ(quiz.view().etsec.text, "1 Sec.");
     quiz.answer("lyon");
     EXPECT_EQ(quiz.view().eterreur.text, "ERREUR !");
-    EXPECT_EQ(quiz.state().e, 4);
+    EXPECT_EQ(quiz.attempt(), 4);
 }
 
-TEST(QuizEngine, FourWrongAnswersRevealLettersThenTheAnswer)
+TEST(QuizPresenter, FourWrongAnswersRevealLettersThenTheAnswer)
 {
     Quiz quiz({"Paris", "Rome"});
     quiz.random.script({0.0, 0.5, 0.9}); // draws question 1; then the random letters
     quiz.engine.nextQuestion();
-    ASSERT_EQ(quiz.state().alea, 1);
+    ASSERT_EQ(quiz.shown(), 1);
     const std::string before = quiz.view().etscore.text;
 
     struct Step {
@@ -183,27 +189,25 @@ TEST(QuizEngine, FourWrongAnswersRevealLettersThenTheAnswer)
     EXPECT_EQ(quiz.view().etcetait.text, "C'était : PARIS");
     EXPECT_TRUE(quiz.view().etcetait.visible && quiz.view().Comsuite.visible);
     EXPECT_FALSE(quiz.view().Comvalrep.visible);
-    EXPECT_FALSE(quiz.state().ouitrouve);
     EXPECT_TRUE(quiz.view().minchrono) << "a wrong answer does not stop the countdown";
     EXPECT_EQ(quiz.view().etscore.text, "00,0  /  1");
     EXPECT_NE(before, quiz.view().etscore.text);
-    EXPECT_EQ(quiz.engine.takeFocus(), "Comsuite");
+    EXPECT_EQ(quiz.engine.takeFocus(), Focus::Comsuite);
 
     // The failed question comes back, counted one higher, and then earns nothing.
     quiz.random.script({0.99});
     quiz.engine.nextQuestion();
-    EXPECT_EQ(quiz.state().alea, 1);
+    EXPECT_EQ(quiz.shown(), 1);
     EXPECT_EQ(quiz.view().Labeletat.text,
               "quiz.enq  /  2 quests. / Quest. no  2 / Délai :  30 Sec.    /  1er Essai.");
-    EXPECT_EQ(quiz.state().e, 1);
+    EXPECT_EQ(quiz.attempt(), 1);
     EXPECT_EQ(quiz.view().etcetait.text, "");
     quiz.answer("paris");
     EXPECT_EQ(quiz.view().eterreur.text, "EXACT !");
     EXPECT_EQ(quiz.view().etscore.text, "00,0  /  1");
-    EXPECT_TRUE(quiz.state().ouitrouve);
 }
 
-TEST(QuizEngine, HintsOfAnswersTooShortToHaveThosePlaces)
+TEST(QuizPresenter, HintsOfAnswersTooShortToHaveThosePlaces)
 {
     for (const char *answer : {"", "A", " B "}) {
         Quiz quiz({answer});
@@ -211,12 +215,11 @@ TEST(QuizEngine, HintsOfAnswersTooShortToHaveThosePlaces)
         quiz.engine.nextQuestion();
         for (const char *typed : {"x1", "x2", "x3", "x4"})
             quiz.answer(typed);
-        EXPECT_FALSE(quiz.state().ouitrouve) << '"' << answer << '"';
         EXPECT_EQ(quiz.view().etcetait.text, "C'était : " + normalise(answer));
     }
 }
 
-TEST(QuizEngine, ScoreCountsOneOverTheAttempt)
+TEST(QuizPresenter, ScoreCountsOneOverTheAttempt)
 {
     for (const char *sep : {",", "."}) {
         Quiz quiz({"Un", "Deux", "Trois", "Quatre"}, sep);
@@ -229,11 +232,10 @@ TEST(QuizEngine, ScoreCountsOneOverTheAttempt)
         quiz.answer("faux");
         quiz.answer(quiz.rightAnswer());
         EXPECT_EQ(quiz.view().etscore.text, std::string("03") + sep + "5  /  4");
-        EXPECT_DOUBLE_EQ(quiz.state().note, 3.5);
     }
 }
 
-TEST(QuizEngine, CountdownExpiryValidatesAsTheLastAttempt)
+TEST(QuizPresenter, CountdownExpiryValidatesAsTheLastAttempt)
 {
     struct Case {
         bool typeRight;
@@ -266,7 +268,7 @@ TEST(QuizEngine, CountdownExpiryValidatesAsTheLastAttempt)
     }
 }
 
-TEST(QuizEngine, TheQuizEndsWhenEveryQuestionIsDrawnAndFound)
+TEST(QuizPresenter, TheQuizEndsWhenEveryQuestionIsDrawnAndFound)
 {
     Quiz quiz({"Un", "Deux"});
     quiz.random.script({0.0, 0.7});
@@ -274,7 +276,6 @@ TEST(QuizEngine, TheQuizEndsWhenEveryQuestionIsDrawnAndFound)
         quiz.engine.nextQuestion();
         quiz.answer(quiz.rightAnswer());
     }
-    EXPECT_EQ(quiz.state().qav, "XX ");
     quiz.engine.nextQuestion();
     const QuizView &v = quiz.view();
     EXPECT_EQ(v.etquestion.text, "FIN du Questionnaire !");
@@ -283,10 +284,10 @@ TEST(QuizEngine, TheQuizEndsWhenEveryQuestionIsDrawnAndFound)
     EXPECT_TRUE(v.Comfin.visible);
     EXPECT_EQ(v.picture.message, " Cliquer sur F I N . ");
     EXPECT_EQ(v.etsec.text, "0");
-    EXPECT_EQ(quiz.engine.takeFocus(), "Comfin");
+    EXPECT_EQ(quiz.engine.takeFocus(), Focus::Comfin);
 }
 
-TEST(QuizEngine, FailedLastQuestionIsAskedAgainBeforeTheEnd)
+TEST(QuizPresenter, FailedLastQuestionIsAskedAgainBeforeTheEnd)
 {
     Quiz quiz({"Seul"});
     quiz.engine.nextQuestion();
@@ -300,7 +301,7 @@ TEST(QuizEngine, FailedLastQuestionIsAskedAgainBeforeTheEnd)
     EXPECT_EQ(quiz.view().etquestion.text, "FIN du Questionnaire !");
 }
 
-TEST(QuizEngine, EmptyQuestionnaireEndsAtOnce)
+TEST(QuizPresenter, EmptyQuestionnaireEndsAtOnce)
 {
     Quiz quiz(std::vector<std::string>{});
     quiz.engine.nextQuestion();
@@ -309,7 +310,7 @@ TEST(QuizEngine, EmptyQuestionnaireEndsAtOnce)
     EXPECT_FALSE(quiz.view().minchrono);
 }
 
-TEST(QuizEngine, RightAnswerAfterTheAnswerWasShownMovesOn)
+TEST(QuizPresenter, RightAnswerAfterTheAnswerWasShownMovesOn)
 {
     Quiz quiz({"Un", "Deux"});
     quiz.random.script({0.0, 0.5, 0.5, 0.5, 0.9});
@@ -324,7 +325,7 @@ TEST(QuizEngine, RightAnswerAfterTheAnswerWasShownMovesOn)
     EXPECT_EQ(quiz.view().etquestion.text, "Question 2 ?");
 }
 
-TEST(QuizEngine, EveryQuestionIsDrawnOnceInRandomOrder)
+TEST(QuizPresenter, EveryQuestionIsDrawnOnceInRandomOrder)
 {
     Quiz quiz({"a1", "a2", "a3", "a4", "a5"});
     // Repeated draws of used numbers must be skipped; a stuck generator must not hang.
@@ -332,7 +333,7 @@ TEST(QuizEngine, EveryQuestionIsDrawnOnceInRandomOrder)
     std::vector<int> order;
     for (int k = 0; k < 5; ++k) {
         quiz.engine.nextQuestion();
-        order.push_back(quiz.state().alea);
+        order.push_back(quiz.shown());
         quiz.answer(quiz.rightAnswer());
     }
     EXPECT_EQ(order, (std::vector<int>{3, 1, 5, 2, 4}));
@@ -342,13 +343,13 @@ TEST(QuizEngine, EveryQuestionIsDrawnOnceInRandomOrder)
     std::set<int> seen;
     for (int k = 0; k < 3; ++k) {
         stuck.engine.nextQuestion();
-        seen.insert(stuck.state().alea);
+        seen.insert(stuck.shown());
         stuck.answer(stuck.rightAnswer());
     }
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
 }
 
-TEST(QuizEngine, DelayIsClampedAndTakesEffectAtTheNextQuestion)
+TEST(QuizPresenter, DelayIsClampedAndTakesEffectAtTheNextQuestion)
 {
     struct Case {
         const char *typed;
@@ -362,12 +363,12 @@ TEST(QuizEngine, DelayIsClampedAndTakesEffectAtTheNextQuestion)
         Quiz quiz({"Un"});
         quiz.engine.openDelayFrame();
         EXPECT_TRUE(quiz.view().cadoptions.visible);
-        EXPECT_EQ(quiz.engine.takeFocus(), "HScroll1");
+        EXPECT_EQ(quiz.engine.takeFocus(), Focus::HScroll1);
         quiz.engine.editDelay(c.typed);
         quiz.engine.setDelay();
         EXPECT_FALSE(quiz.view().cadoptions.visible);
         EXPECT_EQ(quiz.view().Texbar.text, c.typed) << "the box keeps what it shows";
-        EXPECT_DOUBLE_EQ(quiz.state().tempsinit, c.delay) << c.typed;
+        EXPECT_DOUBLE_EQ(quiz.engine.delay(), c.delay) << c.typed;
         quiz.engine.nextQuestion();
         EXPECT_EQ(quiz.view().etsec.text, c.countdown) << c.typed;
     }
@@ -375,10 +376,10 @@ TEST(QuizEngine, DelayIsClampedAndTakesEffectAtTheNextQuestion)
     Quiz scrolled({"Un"});
     scrolled.engine.scrollDelay(35);
     EXPECT_EQ(scrolled.view().Texbar.text, "35");
-    EXPECT_EQ(scrolled.engine.takeFocus(), "Comvaloptions");
+    EXPECT_EQ(scrolled.engine.takeFocus(), Focus::Comvaloptions);
 }
 
-TEST(QuizEngine, EndResetsTheWindowButKeepsTheDelay)
+TEST(QuizPresenter, EndResetsTheWindowButKeepsTheDelay)
 {
     Quiz quiz({"Un", "Deux"});
     quiz.engine.editDelay("20");
@@ -393,24 +394,24 @@ TEST(QuizEngine, EndResetsTheWindowButKeepsTheDelay)
                  v.eterreur.visible || v.Comvalrep.visible || v.minchrono);
     EXPECT_EQ(v.Texreponse.text, "");
     EXPECT_EQ(v.picture.message, " Cliquer sur Fichier ");
-    EXPECT_EQ(quiz.state().q, 1);
-    EXPECT_EQ(quiz.state().note, 0);
-    EXPECT_EQ(quiz.state().tempsinit, 20);
+    EXPECT_EQ(quiz.engine.session().asked(), 0);
+    EXPECT_EQ(quiz.engine.session().score(), 0);
+    EXPECT_EQ(quiz.engine.delay(), 20);
     EXPECT_EQ(quiz.random.reseeds, reseeds + 1);
-    EXPECT_EQ(quiz.engine.takeFocus(), "Comfichier");
+    EXPECT_EQ(quiz.engine.takeFocus(), Focus::Comfichier);
 }
 
-TEST(QuizEngine, FramesAndFileChoice)
+TEST(QuizPresenter, FramesAndFileChoice)
 {
     ScriptedRandom random;
-    QuizEngine engine(random);
+    QuizPresenter engine(random);
     engine.start();
 
     engine.openHelp("Texte d'aide");
     EXPECT_TRUE(engine.view().cadaide.visible);
     EXPECT_FALSE(engine.view().Picture1.visible);
     EXPECT_EQ(engine.view().Texaide.text, "Texte d'aide");
-    EXPECT_EQ(engine.takeFocus(), "Texaide");
+    EXPECT_EQ(engine.takeFocus(), Focus::Texaide);
     engine.closeHelp();
     EXPECT_FALSE(engine.view().cadaide.visible);
     EXPECT_TRUE(engine.view().Picture1.visible);
@@ -421,23 +422,22 @@ TEST(QuizEngine, FramesAndFileChoice)
     EXPECT_EQ(engine.confirmFile(), std::nullopt);
     EXPECT_FALSE(engine.view().cadfichier.visible);
     EXPECT_EQ(engine.view().picture.message, " Aucun questionnaire (*.enq) à choisir ");
-    EXPECT_FALSE(engine.state().ouifichierchoisi);
+    EXPECT_FALSE(engine.session().loaded());
 
     // A file that cannot be read: a message, the frame stays, nothing changes.
     engine.openFileFrame("/nowhere", {"a.enq", "b.enq"});
     EXPECT_EQ(engine.view().Fichier1Index, 0);
     engine.selectFile(1);
-    EXPECT_EQ(engine.state().nomfich, std::filesystem::path("/nowhere/b.enq"));
+    EXPECT_EQ(engine.selectedFile(), std::filesystem::path("/nowhere/b.enq"));
     const auto message = engine.confirmFile();
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find("« b.enq »"), std::string::npos);
     EXPECT_NE(message->find("fichier introuvable"), std::string::npos);
     EXPECT_TRUE(engine.view().cadfichier.visible);
-    EXPECT_FALSE(engine.state().ouifichierchoisi);
-    EXPECT_EQ(engine.state().indfich, 1);
+    EXPECT_FALSE(engine.session().loaded());
 }
 
-TEST(QuizEngine, NextQuestionClosesTheFrames)
+TEST(QuizPresenter, NextQuestionClosesTheFrames)
 {
     Quiz quiz({"Un", "Deux"});
     quiz.engine.openFileFrame("/data", {"quiz.enq"});
@@ -451,7 +451,7 @@ TEST(QuizEngine, NextQuestionClosesTheFrames)
     EXPECT_TRUE(v.Picture1.visible && v.etquestion.visible && v.Texreponse.visible);
 }
 
-TEST(QuizEngine, LoadingAQuestionnaireStartsANewSession)
+TEST(QuizPresenter, LoadingAQuestionnaireStartsANewSession)
 {
     Quiz quiz({"a1", "a2", "a3", "a4", "a5"});
     quiz.random.script({0.9, 0.7}); // question 5, then question 4
@@ -460,21 +460,17 @@ TEST(QuizEngine, LoadingAQuestionnaireStartsANewSession)
     quiz.engine.nextQuestion();
     for (const char *typed : {"w", "x", "y", "z"})
         quiz.answer(typed); // question 4's answer is shown: it would be asked again
-    ASSERT_EQ(quiz.state().alea, 4);
-    ASSERT_FALSE(quiz.state().ouitrouve);
+    ASSERT_EQ(quiz.shown(), 4);
+    ASSERT_EQ(quiz.view().etcetait.text, "C'était : A4");
 
     // Loaded twice while the countdown of a question runs: each time nothing
     // of the session before is left.
     for (const char *answer : {"Seul", "Unique"}) {
         quiz.engine.openFileFrame("/data", {"court.enq", "quiz.enq"});
         quiz.engine.loadQuestionnaire(makeQuestionnaire({answer}), "/data/court.enq");
-        const QuizState &s = quiz.state();
         const QuizView &v = quiz.view();
-        EXPECT_EQ(s.q, 1);
-        EXPECT_EQ(s.qav, "  ");
-        EXPECT_EQ(s.e, 1);
-        EXPECT_TRUE(s.ouitrouve);
-        EXPECT_EQ(s.note, 0);
+        EXPECT_EQ(quiz.engine.session().asked(), 0);
+        EXPECT_EQ(quiz.engine.session().score(), 0);
         EXPECT_EQ(v.etscore.text, "0");
         EXPECT_EQ(v.Labeletat.text, "court.enq");
         EXPECT_FALSE(v.minchrono || v.etquestion.visible || v.Texreponse.visible || v.etcetait.visible ||
@@ -484,7 +480,7 @@ TEST(QuizEngine, LoadingAQuestionnaireStartsANewSession)
 
     quiz.random.script({0.5});
     quiz.engine.nextQuestion();
-    EXPECT_EQ(quiz.state().alea, 1);
+    EXPECT_EQ(quiz.shown(), 1);
     EXPECT_EQ(quiz.view().etquestion.text, "Question 1 ?");
     EXPECT_EQ(quiz.view().Labeletat.text,
               "court.enq  /  1 quests. / Quest. no  1 / Délai :  30 Sec.    /  1er Essai.");

@@ -1,7 +1,7 @@
 // What the quiz window shows: one entry per control of the window, as the
-// engine leaves it after each operation. The window copies it onto its
+// presenter leaves it after each operation. The window copies it onto its
 // widgets; user edits (answer box, delay box, scroll bar, file list) are
-// handed back to the engine before it is asked to act.
+// handed back to the presenter before it is asked to act.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +26,15 @@ struct PictureContent {
     bool operator==(const PictureContent &) const = default;
 };
 
+// A choice of a multiple-choice question, as its button shows it.
+struct ChoiceButton {
+    std::string text;
+    bool struck = false; // a wrong choice: struck through and disabled
+    bool enabled = true;
+
+    bool operator==(const ChoiceButton &) const = default;
+};
+
 struct QuizView {
     ControlState Comfichier{true, "Fichier..."};
     ControlState Comaide{true, "Aide..."};
@@ -43,6 +52,9 @@ struct QuizView {
     ControlState etquestion{false, "Question..."};
     ControlState etscore{true, "0"};
     ControlState Texreponse{false, "Ta Réponse ..."};
+    // The buttons of a multiple-choice question, in the order shown, in place of the answer box.
+    bool choicesVisible = false;
+    std::vector<ChoiceButton> choices;
     ControlState etsec{true, "0"};
     ControlState etcetait{false, "C'était ..."};
     ControlState eterreur{false, "EXACT !"};
