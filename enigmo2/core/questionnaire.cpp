@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 namespace enigmo {
@@ -72,6 +73,31 @@ std::string upperAscii(std::string s)
     return s;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// "2", "2 et 4", "2, 3 et 5".
+std::string numberList(const std::vector<int> &numbers)
+{
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) text += i + 1 == numbers.size() ? " et " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
 } // namespace
 
 QuestionnaireLoad parseQuestionnaire(std::string_view bytes)
@@ -118,7 +144,96 @@ QuestionnaireLoad parseQuestionnaire(std::string_view bytes)
     load.questionnaire.QuestionStore.assign(lines.begin() + 1, lines.end());
     load.questionnaire.nq = static_cast<int>(complete);
     load.questionnaire.nombredonnees = load.questionnaire.nq;
+
+    std::vector<std::string> choiceProblems;
+    int firstFaultyLine = 0;
+    for (int k = 1; k <= load.questionnaire.nq; ++k) {
+        const auto choices = parseChoices(load.questionnaire.answerOf(k));
+        if (!choices) continue;
+        const int answerLine = 3 * k + 1;
+        for (const std::string &fault : choiceFaults(*choices, k)) {
+            if (firstFaultyLine == 0) firstFaultyLine = answerLine;
+            choiceProblems.push_back(lineText(answerLine) + fault);
+        }
+    }
+    if (!choiceProblems.empty()) {
+        QuestionnaireLoad refused;
+        refused.problem = LoadProblem::BadChoices;
+        refused.line = firstFaultyLine;
+        refused.message = choiceProblems.front();
+        refused.choiceProblems = std::move(choiceProblems);
+        return refused;
+    }
     return load;
+}
+
+std::optional<std::vector<std::string>> parseChoices(std::string_view answerLine)
+{
+    std::string_view rest = answerLine;
+    while (!rest.empty() && isBlank(rest.front()))
+        rest.remove_prefix(1);
+    if (rest.size() < kChoiceMarker.size() || upperAscii(std::string(rest.substr(0, kChoiceMarker.size()))) !=
+                                                  upperAscii(std::string(kChoiceMarker)))
+        return std::nullopt;
+    rest.remove_prefix(kChoiceMarker.size());
+    std::vector<std::string> choices;
+    if (trimBlanks(rest).empty()) return choices;
+    for (;;) {
+        const std::size_t bar = rest.find('|');
+        choices.emplace_back(trimBlanks(rest.substr(0, bar)));
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+    }
+    return choices;
+}
+
+std::vector<std::string> choiceFaults(const std::vector<std::string> &choices, int question)
+{
+    std::vector<std::string> faults;
+    const std::string which = "la question " + std::to_string(question);
+    const std::size_t count = choices.size();
+    if (count == 0)
+        faults.push_back(which + " est à choix multiples mais ne donne aucun choix : écrivez après [choix] "
+                                 "de deux à six choix séparés par « | », le bon en premier");
+    else if (count < static_cast<std::size_t>(kMinChoices))
+        faults.push_back(which + " n'a qu'un choix : une question à choix multiples en a de deux à six, "
+                                 "séparés par « | »");
+    else if (count > static_cast<std::size_t>(kMaxChoices))
+        // The line is to be rewritten anyway: its empty and repeated choices
+        // are not listed (a damaged line could hold millions).
+        return {which + " a " + std::to_string(count) +
+                " choix : une question à choix multiples en a au plus six"};
+
+    std::vector<int> empty;
+    std::map<std::string, std::size_t> firstOf; // a normalised choice -> its first index
+    std::vector<std::string> repeats;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (answerIsBlank(choices[i])) {
+            empty.push_back(static_cast<int>(i) + 1);
+            continue;
+        }
+        const auto [first, isNew] = firstOf.emplace(normalise(choices[i]), i);
+        if (!isNew)
+            repeats.push_back("les choix " + std::to_string(first->second + 1) + " et " +
+                              std::to_string(i + 1) + " de " + which + " sont les mêmes (« " +
+                              choices[first->second] + " » et « " + choices[i] +
+                              " ») : majuscules et espaces mis à part, chaque choix doit différer "
+                              "des autres");
+    }
+    if (!empty.empty())
+        faults.push_back(empty.size() == 1
+                             ? "le choix " + numberList(empty) + " de " + which + " est vide"
+                             : "les choix " + numberList(empty) + " de " + which + " sont vides");
+    faults.insert(faults.end(), repeats.begin(), repeats.end());
+    return faults;
+}
+
+int countChoiceQuestions(const Questionnaire &questionnaire)
+{
+    int count = 0;
+    for (int k = 1; k <= questionnaire.nq; ++k)
+        if (parseChoices(questionnaire.answerOf(k))) ++count;
+    return count;
 }
 
 QuestionnaireLoad chargefichier(const fs::path &nomfich)

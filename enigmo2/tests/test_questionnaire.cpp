@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace enigmo;
 using namespace std::string_literals;
@@ -213,4 +214,88 @@ TEST(Questionnaire, HelpTextThatCannotBeShownIsSaid)
             dir.write(kHelpFileName, c.bytes);
         EXPECT_EQ(afficheaide({dir.path()}), c.shown) << c.what;
     }
+}
+
+TEST(QuestionnaireChoices, ReadsTheChoicesOfAMultipleChoiceLine)
+{
+    using Choices = std::vector<std::string>;
+    struct Case {
+        const char *line;
+        std::optional<Choices> choices;
+    } const cases[] = {
+        {"Paris", std::nullopt},
+        {"", std::nullopt},
+        {"Paris [choix] Rome | Oslo", std::nullopt},
+        {"[choi", std::nullopt},
+        {"[choix] Paris | Rome | Oslo", Choices{"Paris", "Rome", "Oslo"}},
+        {"[choix]Paris|Rome", Choices{"Paris", "Rome"}},
+        {" \t[CHOIX] Le Louvre\t|  Orsay ", Choices{"Le Louvre", "Orsay"}},
+        {"[Choix] Rome", Choices{"Rome"}},
+        {"[choix]", Choices{}},
+        {"[choix]  \t", Choices{}},
+        {"[choix] Rome |", Choices{"Rome", ""}},
+        {"[choix] | Rome | | Oslo", Choices{"", "Rome", "", "Oslo"}},
+        {"[choix] Pierre et le loup | Casse-Noisette", Choices{"Pierre et le loup", "Casse-Noisette"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parseChoices(c.line), c.choices) << '"' << c.line << '"';
+}
+
+TEST(QuestionnaireChoices, FaultyChoicesRefuseTheFileWithEveryFaultAndItsLine)
+{
+    struct Case {
+        std::string answer; // of question 1, on line 4
+        std::vector<std::string> problems;
+    } const cases[] = {
+        {"[choix]",
+         {"ligne 4 : la question 1 est à choix multiples mais ne donne aucun choix : écrivez après "
+          "[choix] de deux à six choix séparés par « | », le bon en premier"}},
+        {"[choix] Rome",
+         {"ligne 4 : la question 1 n'a qu'un choix : une question à choix multiples en a de "
+          "deux à six, séparés par « | »"}},
+        {"[choix] A | B | C | D | E | F | G | G |",
+         {"ligne 4 : la question 1 a 9 choix : une question à choix multiples en a au plus six"}},
+        {"[choix] Rome | | Oslo |", {"ligne 4 : les choix 2 et 4 de la question 1 sont vides"}},
+        {"[choix] Rome | \xC2\xA0", {"ligne 4 : le choix 2 de la question 1 est vide"}},
+        {"[choix] Le Louvre | Orsay | le louvre | LELOUVRE",
+         {"ligne 4 : les choix 1 et 3 de la question 1 sont les mêmes (« Le Louvre » et « le louvre ») : "
+          "majuscules et espaces mis à part, chaque choix doit différer des autres",
+          "ligne 4 : les choix 1 et 4 de la question 1 sont les mêmes (« Le Louvre » et « LELOUVRE ») : "
+          "majuscules et espaces mis à part, chaque choix doit différer des autres"}},
+        {"[choix] Élan | élan",
+         {"ligne 4 : les choix 1 et 2 de la question 1 sont les mêmes (« Élan » et "
+          "« élan ») : majuscules et espaces mis à part, chaque choix doit différer des autres"}},
+        {"[choix] Rome |  | Rome",
+         {"ligne 4 : le choix 2 de la question 1 est vide",
+          "ligne 4 : les choix 1 et 3 de la question 1 sont les mêmes (« Rome » et « Rome ») : majuscules et "
+          "espaces mis à part, chaque choix doit différer des autres"}},
+    };
+    for (const Case &c : cases) {
+        const QuestionnaireLoad load =
+            parseQuestionnaire("T\r\n\r\nQ ?\r\n" + c.answer + "\r\n\r\nQ2 ?\r\nR\r\n");
+        EXPECT_EQ(load.problem, LoadProblem::BadChoices) << c.answer;
+        EXPECT_EQ(load.line, 4) << c.answer;
+        EXPECT_EQ(load.choiceProblems, c.problems) << c.answer;
+        EXPECT_EQ(load.message, c.problems.front()) << c.answer;
+        EXPECT_EQ(load.questionnaire.nq, 0) << "nothing of a refused file is kept";
+    }
+
+    // Faults on several questions: all of them, in file order; the first one
+    // is the message and its line.
+    const QuestionnaireLoad several =
+        parseQuestionnaire("T\n\nQ1\n[choix] A | B\n\nQ2\n[choix] A\n\nQ3\nR\n\nQ4\n[choix] A | a\n");
+    EXPECT_EQ(several.line, 7);
+    ASSERT_EQ(several.choiceProblems.size(), 2u);
+    EXPECT_EQ(several.choiceProblems[0].rfind("ligne 7 : la question 2 n'a qu'un choix", 0), 0u);
+    EXPECT_EQ(several.choiceProblems[1].rfind("ligne 13 : les choix 1 et 2 de la question 4", 0), 0u);
+}
+
+TEST(QuestionnaireChoices, SoundChoicesPlayAndAreCounted)
+{
+    const QuestionnaireLoad load = parseQuestionnaire(
+        "Musique\n\nQui ?\n[choix] Bach | Mozart\n\nQuoi ?\nUne fugue\n\nCombien ?\n[choix] 1|2|3|4|5|6\n");
+    ASSERT_TRUE(load.ok()) << load.message;
+    EXPECT_EQ(load.questionnaire.answerOf(1), "[choix] Bach | Mozart") << "lines are kept as they stand";
+    EXPECT_EQ(countChoiceQuestions(load.questionnaire), 2);
+    EXPECT_EQ(countChoiceQuestions(parseQuestionnaire("T\n\nQ\nR\n").questionnaire), 0);
 }
