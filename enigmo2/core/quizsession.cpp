@@ -18,6 +18,11 @@ Question questionOf(const Questionnaire &questionnaire, int k)
     question.picture = questionnaire.pictureOf(k);
     question.text = questionnaire.questionOf(k);
     question.answer = questionnaire.answerOf(k);
+    if (auto choices = parseChoices(question.answer)) {
+        question.kind = Question::Kind::Choice;
+        question.choices = std::move(*choices);
+        question.answer = question.choices.empty() ? std::string() : question.choices.front();
+    }
     return question;
 }
 
@@ -136,6 +141,7 @@ void QuizSession::preparereponse()
     motindic = fromCodepoints(hint);
     m_asking = true;
     m_found = false;
+    m_answerShown = false;
     drawChoiceOrder();
 }
 
@@ -156,7 +162,7 @@ void QuizSession::drawChoiceOrder()
 
 bool QuizSession::open() const
 {
-    return m_asking && !m_found && ouitrouve;
+    return m_asking && !m_found && !m_answerShown;
 }
 
 // ---- answers --------------------------------------------------------------------
@@ -224,6 +230,7 @@ Outcome QuizSession::reponsefausse(int struckPlace)
     ++e;
     if (e > nombressais) {
         ouitrouve = false;
+        m_answerShown = true;
         result = outcome(Outcome::Kind::AnswerShown, q - 1);
         result.answer = m_current.kind == Question::Kind::Typed ? bon : m_current.answer;
     } else {

@@ -120,8 +120,9 @@ class QuizSession {
     Question m_current;
     std::vector<int> m_order;
     std::vector<bool> m_struck;
-    bool m_asking = false; // a question is on screen
-    bool m_found = false;  // ... and was answered right
+    bool m_asking = false;      // a question is on screen
+    bool m_found = false;       // ... and was answered right
+    bool m_answerShown = false; // ... or its answer was shown after the last attempt
     int q = 1;
     std::int16_t alea = 0;
     std::string qav;

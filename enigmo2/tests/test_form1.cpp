@@ -6,6 +6,7 @@
 #include "ui/quizpresenter.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +68,41 @@ class Form1Test : public QObject {
         QTest::keyClick(box, Qt::Key_Return);
     }
     QWidget *focused() { return QApplication::focusWidget(); }
+    QString scoresPath() { return m_dir.filePath(QStringLiteral("scores.tsv")); }
+    void load(const QString &name)
+    {
+        click("Comfichier");
+        auto *list = control<QListWidget>("Fichier1");
+        list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+        click("Comvalfich");
+        QCOMPARE(labelText("Labeletat"), name);
+    }
+    // The choice button that shows the text, by its place (from 0); -1 when none does.
+    int placeOf(const QString &choice)
+    {
+        for (int i = 0; i < 6; ++i) {
+            auto *button = control<QPushButton>(QByteArray("Choix" + QByteArray::number(i + 1)).constData());
+            if (button->isVisible() && button->text().section(QStringLiteral(". "), 1) == choice) return i;
+        }
+        return -1;
+    }
+    QPushButton *choiceButton(int place)
+    {
+        return control<QPushButton>(QByteArray("Choix" + QByteArray::number(place + 1)).constData());
+    }
+    // capitales.enq from "Suite..." to "FIN": one wrong answer first when asked.
+    void playCapitales(bool wrongFirst)
+    {
+        load(QStringLiteral("capitales.enq"));
+        click("Comsuite");
+        if (wrongFirst) typeAnswer(QStringLiteral("Lyon"));
+        typeAnswer(QStringLiteral("Paris"));
+        click("Comsuite");
+        typeAnswer(QStringLiteral("Rome"));
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("FIN du Questionnaire !"));
+    }
+    QString pictureMessage() { return QString::fromStdString(m_engine->view().picture.message); }
 
   private slots:
     void initTestCase()
@@ -281,10 +318,122 @@ class Form1Test : public QObject {
         QFile::remove(m_dir.filePath(QStringLiteral("zz-court.enq")));
     }
 
-    // The quiz only reads its folder: a second window on it plays apart and
-    // neither writes a file there.
-    void twoWindowsOnOneFolderPlayApartAndWriteNothing()
+    // A multiple-choice question: buttons in place of the answer box, keys 1
+    // to 6, wrong choices struck out, the right one named after the fourth.
+    void multipleChoiceQuestionsAreAnsweredByButtonsAndKeys()
     {
+        writeFile(QStringLiteral("choix.enq"), "Peintres\r\n\r\nQui a peint les Nymph\xE9"
+                                               "as ?\r\n"
+                                               "[choix] Monet | Manet | Degas | Renoir | C\xE9zanne\r\n");
+        QFile::remove(scoresPath());
+        load(QStringLiteral("choix.enq"));
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("Qui a peint les Nymphéas ?"));
+        QVERIFY(!visible("Texreponse") && !visible("Comvalrep"));
+        QStringList shown;
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(choiceButton(i)->isVisible() && choiceButton(i)->isEnabled());
+            QVERIFY(choiceButton(i)->text().startsWith(QString::number(i + 1) + QStringLiteral(". ")));
+            shown << choiceButton(i)->text().section(QStringLiteral(". "), 1);
+        }
+        QVERIFY(!visible("Choix6"));
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"Cézanne", "Degas", "Manet", "Monet", "Renoir"}));
+        QCOMPARE(focused(), static_cast<QWidget *>(choiceButton(0)));
+
+        // A key chooses by place: a wrong choice is struck out and spends an attempt; no letters are hinted.
+        const int manet = placeOf(QStringLiteral("Manet"));
+        QTest::keyClick(focused(), static_cast<Qt::Key>(Qt::Key_1 + manet));
+        QCOMPARE(labelText("eterreur"), QStringLiteral("ERREUR !"));
+        QVERIFY(!choiceButton(manet)->isEnabled() && choiceButton(manet)->font().strikeOut());
+        QVERIFY(!visible("etcetait"));
+        QVERIFY(labelText("Labeletat").endsWith(QStringLiteral("  /   2eme Essai.")));
+        QCOMPARE(labelText("etscore"), QStringLiteral("00,0  /  1"));
+        for (const char *wrong : {"Degas", "Renoir"})
+            QTest::mouseClick(choiceButton(placeOf(QString::fromUtf8(wrong))), Qt::LeftButton);
+        QVERIFY(!visible("etcetait") && !visible("Comsuite"));
+        QTest::mouseClick(choiceButton(placeOf(QStringLiteral("Cézanne"))), Qt::LeftButton);
+        QCOMPARE(labelText("etcetait"), QStringLiteral("C'était : Monet"));
+        QVERIFY(visible("etcetait") && visible("Comsuite"));
+        QVERIFY(!choiceButton(placeOf(QStringLiteral("Monet")))->isEnabled());
+        QCOMPARE(focused(), control<QWidget>("Comsuite"));
+
+        // Asked again: every choice back, found now for nothing; then the end, and its score kept.
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("Qui a peint les Nymphéas ?"));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(choiceButton(i)->isEnabled() && !choiceButton(i)->font().strikeOut());
+        QTest::keyClick(focused(), static_cast<Qt::Key>(Qt::Key_1 + placeOf(QStringLiteral("Monet"))));
+        QCOMPARE(labelText("eterreur"), QStringLiteral("EXACT !"));
+        QCOMPARE(labelText("etscore"), QStringLiteral("00,0  /  1"));
+        click("Comsuite");
+        QCOMPARE(labelText("etquestion"), QStringLiteral("FIN du Questionnaire !"));
+        QVERIFY(!visible("Choix1"));
+        QFile scores(scoresPath());
+        QVERIFY(scores.open(QIODevice::ReadOnly));
+        QVERIFY(scores.readAll().endsWith("\tchoix.enq\t0.000\t1\n"));
+        click("Comfin");
+        QVERIFY(visible("Comfichier") && !visible("Choix1"));
+        QFile::remove(m_dir.filePath(QStringLiteral("choix.enq")));
+    }
+
+    // Each questionnaire played to its end adds a line to scores.tsv; the best
+    // on that questionnaire is shown under the end text. A damaged file is
+    // read as far as it is sound; a failed write is said, and the quiz goes on.
+    void aQuestionnairePlayedToItsEndKeepsItsScore()
+    {
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        QFile::remove(scoresPath());
+        playCapitales(true);
+        QCOMPARE(pictureMessage(),
+                 QStringLiteral(" Cliquer sur F I N . \n Meilleur score : 1,5 / 2, le ") + today);
+        click("Comfin");
+        playCapitales(false);
+        QCOMPARE(pictureMessage(),
+                 QStringLiteral(" Cliquer sur F I N . \n Meilleur score : 2,0 / 2, le ") + today);
+        click("Comfin");
+        playCapitales(true);
+        QVERIFY(pictureMessage().endsWith(QStringLiteral("2,0 / 2, le ") + today));
+        QVERIFY(labelText("Labeletat").contains(QStringLiteral("Quest. no  3")));
+        click("Comfin");
+        QFile scores(scoresPath());
+        QVERIFY(scores.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = scores.readAll().split('\n');
+        scores.close();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[0].endsWith("\tcapitales.enq\t1.500\t2"));
+        QVERIFY(lines[1].endsWith("\tcapitales.enq\t2.000\t2"));
+        QVERIFY(QRegularExpression(QStringLiteral("^20\\d\\d-[01]\\d-[0-3]\\dT[0-2]\\d:[0-5]\\d\\t"))
+                    .match(QString::fromUtf8(lines[0]))
+                    .hasMatch());
+        QCOMPARE(lines[3], QByteArray());
+
+        // Damaged: binary bytes, a cut line, an older best score.
+        writeFile(QStringLiteral("scores.tsv"), QByteArray("\x00\xFF\xFE\r\n2026-01-0", 14) +
+                                                    "\n2026-01-05T10:00\tcapitales.enq\t2.000\t2\n"
+                                                    "2026-13-05T10:00\tcapitales.enq\t2.000\t2\n");
+        playCapitales(false);
+        QCOMPARE(pictureMessage(),
+                 QStringLiteral(" Cliquer sur F I N . \n Meilleur score : 2,0 / 2, le 05/01/2026"));
+        click("Comfin");
+
+        // Unwritable: a folder in its place.
+        QFile::remove(scoresPath());
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("scores.tsv")));
+        playCapitales(true);
+        QVERIFY(labelText("Labeletat").startsWith(QStringLiteral("Le score n'a pas pu être enregistré : ")));
+        QCOMPARE(pictureMessage(),
+                 QStringLiteral(" Cliquer sur F I N . \n Meilleur score : 1,5 / 2, le ") + today);
+        click("Comfin");
+        QVERIFY(visible("Comfichier"));
+        QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("scores.tsv")));
+    }
+
+    // The quiz only reads its questionnaires: two windows on one folder play
+    // apart, and the only file either writes is scores.tsv, a line each.
+    void twoWindowsOnOneFolderPlayApartAndWriteOnlyTheirScores()
+    {
+        QFile::remove(scoresPath());
         const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
         ScriptedRandom random({0.0, 0.9});
         enigmo::QuizPresenter engine(random, QLocale().decimalPoint().toStdString());
@@ -303,10 +452,30 @@ class Form1Test : public QObject {
         typeAnswer(QStringLiteral("Paris"));
         QCOMPARE(labelText("etscore"), QStringLiteral("01,0  /  1"));
         QCOMPARE(second.findChild<QLabel *>(QStringLiteral("etscore"))->text(), QStringLiteral("0"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+
+        // Both played to the end: one line each.
+        click("Comsuite");
+        typeAnswer(QStringLiteral("Rome"));
+        click("Comsuite");
+        QTest::mouseClick(second.findChild<QPushButton *>(QStringLiteral("Comsuite")), Qt::LeftButton);
+        for (const char *answer : {"Paris", "Rome"}) {
+            auto *box = second.findChild<QLineEdit *>(QStringLiteral("Texreponse"));
+            QTest::keyClicks(box, QString::fromLatin1(answer));
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::mouseClick(second.findChild<QPushButton *>(QStringLiteral("Comsuite")), Qt::LeftButton);
+        }
+        QCOMPARE(second.findChild<QLabel *>(QStringLiteral("etquestion"))->text(),
+                 QStringLiteral("FIN du Questionnaire !"));
 
         prompts.yesNoAnswers = {true};
         second.close();
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        QStringList after = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        QVERIFY(after.removeOne(QStringLiteral("scores.tsv")));
+        QCOMPARE(after, before);
+        QFile scores(scoresPath());
+        QVERIFY(scores.open(QIODevice::ReadOnly));
+        QCOMPARE(scores.readAll().count("\tcapitales.enq\t2.000\t2\n"), 2);
     }
 };
 

@@ -2,8 +2,11 @@
 // started as the program starts it, in a work folder holding good
 // questionnaires and broken ones (cut, empty, binary, odd encodings) and good
 // and broken pictures, random events on it and its dialogs, prompts answered
-// at random. The quiz never writes: every file of the folder stays as it was.
+// at random. The quiz writes nothing but its scores: every file of the
+// folder stays as it was, and the only new one is scores.tsv, every line of
+// it sound.
 #include "core/random.h"
+#include "core/scores.h"
 #include "testing/monkey.h"
 #include "ui/form1.h"
 #include "ui/quizpresenter.h"
@@ -81,10 +84,16 @@ int main(int argc, char **argv)
     int starts = 0;
 
     const auto check = [&] {
-        const QStringList changed = FileSnapshot::changed(before, FileSnapshot::of(work.path()));
+        const FileSnapshot after = FileSnapshot::of(work.path());
+        QStringList changed = FileSnapshot::changed(before, after);
+        for (const auto &[name, bytes] : after.files())
+            if (!before.has(name) && name != QLatin1String(enigmo::kScoresFileName)) changed << name;
         if (!changed.isEmpty())
             monkey.fail(
                 QStringLiteral("the quiz changed its files: %1").arg(changed.join(QStringLiteral(", "))));
+        const QByteArray scores = after.bytes(QLatin1String(enigmo::kScoresFileName));
+        if (static_cast<qsizetype>(enigmo::readScores(scores.toStdString()).size()) != scores.count('\n'))
+            monkey.fail(QStringLiteral("scores.tsv holds a line that is not sound"));
     };
     const auto start = [&] {
         ++starts;

@@ -489,3 +489,67 @@ TEST(QuizPresenter, LoadingAQuestionnaireStartsANewSession)
     quiz.engine.nextQuestion();
     EXPECT_EQ(quiz.view().etquestion.text, "FIN du Questionnaire !");
 }
+
+TEST(QuizPresenter, ChoicesTakeThePlaceOfTheAnswerBoxWithoutLetterHints)
+{
+    Quiz quiz({"[choix] Monet | Manet | Degas | Renoir | Cézanne"});
+    quiz.engine.nextQuestion();
+    const QuizView &v = quiz.view();
+    EXPECT_TRUE(v.choicesVisible);
+    EXPECT_FALSE(v.Texreponse.visible || v.Comvalrep.visible);
+    ASSERT_EQ(v.choices.size(), 5u);
+    EXPECT_EQ(quiz.engine.takeFocus(), Focus::Choice);
+    auto place = [&](const std::string &text) {
+        for (std::size_t i = 0; i < v.choices.size(); ++i)
+            if (v.choices[i].text == text) return static_cast<int>(i);
+        return -1;
+    };
+    for (const char *wrong : {"Manet", "Degas", "Renoir"}) {
+        quiz.engine.choose(place(wrong));
+        EXPECT_EQ(v.eterreur.text, "ERREUR !");
+        EXPECT_FALSE(v.etcetait.visible) << "no letters to hint";
+        EXPECT_TRUE(v.choices[static_cast<std::size_t>(place(wrong))].struck);
+        EXPECT_FALSE(v.choices[static_cast<std::size_t>(place(wrong))].enabled);
+        EXPECT_TRUE(v.choices[static_cast<std::size_t>(place("Monet"))].enabled);
+        EXPECT_FALSE(v.Comsuite.visible || v.Comvalrep.visible);
+    }
+    EXPECT_EQ(v.Labeletat.text,
+              "quiz.enq  /  1 quests. / Quest. no  1 / Délai :  30 Sec.    /   4eme Essai.");
+    quiz.engine.choose(place("Cézanne"));
+    EXPECT_EQ(v.etcetait.text, "C'était : Monet");
+    EXPECT_TRUE(v.etcetait.visible && v.Comsuite.visible);
+    for (const ChoiceButton &choice : v.choices)
+        EXPECT_FALSE(choice.enabled) << choice.text;
+    EXPECT_EQ(v.etscore.text, "00,0  /  1");
+}
+
+TEST(QuizPresenter, TheEndHandsTheGameOverOnceWithItsBestScoreUnderTheEndText)
+{
+    Quiz quiz({"Un", "Deux"});
+    quiz.random.script({0.0, 0.9});
+    for (int k = 0; k < 2; ++k) {
+        quiz.engine.nextQuestion();
+        if (k == 0) quiz.answer("faux");
+        quiz.answer(quiz.rightAnswer());
+        EXPECT_EQ(quiz.engine.takeFinishedGame(), std::nullopt);
+    }
+    quiz.engine.nextQuestion();
+    const auto game = quiz.engine.takeFinishedGame();
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(game->questionnaire, "quiz.enq");
+    EXPECT_DOUBLE_EQ(game->score, 1.5);
+    EXPECT_EQ(game->questions, 2);
+    EXPECT_EQ(quiz.engine.takeFinishedGame(), std::nullopt) << "handed over once";
+
+    quiz.engine.showBestScore("Meilleur score : 2,0 / 2, le 12/12/2026");
+    EXPECT_EQ(quiz.view().picture.message, " Cliquer sur F I N . \n Meilleur score : 2,0 / 2, le 12/12/2026");
+    quiz.engine.scoreNotKept("disque plein");
+    EXPECT_EQ(quiz.view().Labeletat.text, "Le score n'a pas pu être enregistré : disque plein");
+
+    // A questionnaire left before its end keeps no score.
+    Quiz left({"Un"});
+    left.engine.nextQuestion();
+    left.answer("un");
+    left.engine.endQuiz();
+    EXPECT_EQ(left.engine.takeFinishedGame(), std::nullopt);
+}

@@ -202,3 +202,133 @@ TEST(QuizSession, LoadingOrEndingStartsAfresh)
     EXPECT_EQ(game.session.validereponse("seul").kind, Kind::Right);
     EXPECT_EQ(game.session.nextQuestion().kind, Kind::Finished);
 }
+
+namespace {
+
+// The place shown of a choice, given its place in the file (0: the right one).
+int placeOf(const QuizSession &session, int choice)
+{
+    const std::vector<int> &order = session.choiceOrder();
+    for (std::size_t place = 0; place < order.size(); ++place)
+        if (order[place] == choice) return static_cast<int>(place);
+    return -1;
+}
+
+} // namespace
+
+// Wrong choices are struck out and count as attempts, with the points of typed answers.
+TEST(QuizSession, ChoicesEarnOneOverTheAttemptAndStrikeWrongOnes)
+{
+    struct Case {
+        int wrongFirst;
+        Kind last;
+        float points;
+    } const cases[] = {
+        {0, Kind::Right, 1.0f},  {1, Kind::Right, 0.5f},       {2, Kind::Right, 1.0f / 3},
+        {3, Kind::Right, 0.25f}, {4, Kind::AnswerShown, 0.0f},
+    };
+    for (const Case &c : cases) {
+        Game game({"[choix] Monet | Manet | Degas | Renoir | Cézanne | Sisley"}, {0.0, 0.7, 0.3, 0.9});
+        ASSERT_EQ(game.session.nextQuestion().kind, Kind::Asked);
+        const Question &question = game.session.current();
+        ASSERT_EQ(question.kind, Question::Kind::Choice);
+        EXPECT_EQ(question.answer, "Monet");
+        ASSERT_EQ(game.session.choiceOrder().size(), 6u);
+        EXPECT_EQ(game.session.validereponse("Monet").kind, Kind::None) << "nothing is typed for a choice";
+        Outcome o;
+        for (int i = 0; i < c.wrongFirst; ++i) {
+            const int place = placeOf(game.session, i + 1);
+            o = game.session.choose(place);
+            EXPECT_EQ(o.struck, place);
+            EXPECT_TRUE(game.session.struck()[static_cast<std::size_t>(place)]);
+            EXPECT_EQ(o.hint, "") << "no letter hints for a choice";
+            EXPECT_EQ(game.session.choose(place).kind, Kind::None) << "a choice struck out is spent";
+        }
+        if (c.wrongFirst < 4) o = game.session.choose(placeOf(game.session, 0));
+        EXPECT_EQ(o.kind, c.last) << c.wrongFirst;
+        EXPECT_FLOAT_EQ(o.points, c.points) << c.wrongFirst;
+        if (c.last == Kind::AnswerShown) {
+            EXPECT_EQ(o.answer, "Monet") << "the right choice as written";
+            EXPECT_EQ(game.session.choose(placeOf(game.session, 0)).kind, Kind::None)
+                << "once the answer is shown nothing is chosen";
+        }
+    }
+}
+
+TEST(QuizSession, ChoicesComeInANewOrderEachTimeTheQuestionIsAsked)
+{
+    // The first draw picks the question, then one number per choice but the first.
+    Game game({"[choix] A | B | C"}, {0.0, 0.0, 0.0, 0.9, 0.9});
+    game.session.nextQuestion();
+    EXPECT_EQ(game.session.choiceOrder(), (std::vector<int>{1, 2, 0}));
+    game.session.setDelay(5);
+    for (int t = 0; t < 30 && game.session.countdownRuns(); ++t)
+        game.session.tick("");
+    ASSERT_FALSE(game.session.countdownRuns());
+    game.session.nextQuestion(); // asked again: no draw of the question, a new order
+    EXPECT_EQ(game.session.current().text, "Question 1 ?");
+    EXPECT_EQ(game.session.choiceOrder(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(game.session.struck(), (std::vector<bool>{false, false, false}));
+    const Outcome found = game.session.choose(placeOf(game.session, 0));
+    EXPECT_EQ(found.kind, Kind::Right) << "a question asked again is answered as before";
+    EXPECT_EQ(found.points, 0) << "... for nothing";
+}
+
+TEST(QuizSession, ExpiryWithoutAChoiceShowsTheAnswer)
+{
+    for (const bool wrongFirst : {false, true}) {
+        Game game({"[choix] Vrai | Faux"});
+        game.session.setDelay(5);
+        game.session.nextQuestion();
+        if (wrongFirst) {
+            EXPECT_EQ(game.session.choose(placeOf(game.session, 1)).kind, Kind::Wrong);
+        }
+        Outcome o;
+        for (int t = 0; t < 5; ++t)
+            o = game.session.tick("");
+        EXPECT_TRUE(o.expired);
+        EXPECT_EQ(o.kind, Kind::AnswerShown) << wrongFirst;
+        EXPECT_EQ(o.answer, "Vrai");
+        EXPECT_EQ(o.points, 0);
+        EXPECT_EQ(o.seconds, 0);
+        EXPECT_EQ(game.session.choose(placeOf(game.session, 0)).kind, Kind::None);
+    }
+}
+
+// The score a questionnaire played to its end is kept with.
+TEST(QuizSession, AGamePlayedToItsEndGivesItsScore)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> wrongBefore; // per question in the order drawn; 4: never found at first
+        double score;
+    } const cases[] = {
+        {"all first time", {0, 0, 0}, 3.0},
+        {"second and fourth", {1, 3, 0}, 1.75},
+        {"one shown", {4, 0, 2}, 1 + 1.0 / 3},
+    };
+    for (const Case &c : cases) {
+        Game game({"Paris", "[choix] Rome | Milan | Turin | Naples | Venise", "Berlin"}, {0.0, 0.5, 0.9});
+        for (const int wrong : c.wrongBefore) {
+            ASSERT_EQ(game.session.nextQuestion().kind, Kind::Asked) << c.name;
+            const bool choice = game.session.current().kind == Question::Kind::Choice;
+            for (int i = 0; i < wrong; ++i) {
+                if (choice)
+                    game.session.choose(placeOf(game.session, i + 1));
+                else
+                    game.session.validereponse("faux" + std::to_string(i));
+            }
+            if (wrong == 4) {
+                ASSERT_EQ(game.session.nextQuestion().kind, Kind::Asked) << "asked again";
+            }
+            if (game.session.current().kind == Question::Kind::Choice)
+                game.session.choose(placeOf(game.session, 0));
+            else
+                game.session.validereponse(game.session.current().answer);
+        }
+        const Outcome end = game.session.nextQuestion();
+        EXPECT_EQ(end.kind, Kind::Finished) << c.name;
+        EXPECT_NEAR(end.score, c.score, 1e-6) << c.name;
+        EXPECT_EQ(end.asked, 3) << c.name;
+    }
+}

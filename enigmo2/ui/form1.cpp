@@ -1,11 +1,13 @@
 #include "ui/form1.h"
 
+#include "core/scores.h"
 #include "ui/picturearea.h"
 #include "widgets/prompts.h"
 #include "widgets/windowfont.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -287,8 +289,32 @@ void Form1::chooseFile(int row)
     confirmFile();
 }
 
+// A questionnaire played to its end: its score is added to the scores of
+// the working folder, and the best one on that questionnaire (this game
+// included) is shown under the end text. A write that fails is said in the
+// status line; a damaged scores file is read as far as it is sound.
+void Form1::keepScore(const enigmo::FinishedGame &game)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(m_workFolder.toStdString()) / enigmo::kScoresFileName;
+    const enigmo::ScoreEntry entry{
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm")).toStdString(),
+        game.questionnaire, game.score, game.questions};
+    std::vector<enigmo::ScoreEntry> entries;
+    if (const auto problem = enigmo::appendScore(file, entry)) {
+        m_presenter.scoreNotKept(*problem);
+        entries = enigmo::readScoresFile(file);
+        entries.push_back(entry);
+    } else {
+        entries = enigmo::readScoresFile(file);
+    }
+    if (const auto best = enigmo::bestScore(entries, game.questionnaire))
+        m_presenter.showBestScore(enigmo::bestScoreText(*best, m_presenter.decimalSeparator()));
+}
+
 void Form1::refresh()
 {
+    if (const auto game = m_presenter.takeFinishedGame()) keepScore(*game);
     const enigmo::QuizView &v = m_presenter.view();
     applyVisible(Comfichier, v.Comfichier);
     applyVisible(Comaide, v.Comaide);

@@ -24,8 +24,9 @@ class QScrollBar;
 
 class Form1 : public QWidget {
   public:
-    // workFolder: where the questionnaires are listed from; helpFolders: where
-    // the help file is looked for, in order.
+    // workFolder: where the questionnaires are listed from, and where the
+    // scores are kept (scores.tsv); helpFolders: where the help file is
+    // looked for, in order.
     Form1(enigmo::QuizPresenter &presenter, Prompts &prompts, QString workFolder, QStringList helpFolders,
           QWidget *parent = nullptr);
 
@@ -50,6 +51,7 @@ class Form1 : public QWidget {
     void refresh();
     void applyPicture(const enigmo::PictureContent &content);
     void applyChoices(const enigmo::QuizView &view);
+    void keepScore(const enigmo::FinishedGame &game);
     QWidget *focusTarget(enigmo::Focus focus) const;
     void openFileFrame();
     void confirmFile();

@@ -35,6 +35,8 @@ struct FinishedGame {
     std::string questionnaire; // the file's name, without its folder
     double score = 0;
     int questions = 0;
+
+    bool operator==(const FinishedGame &) const = default;
 };
 
 class QuizPresenter {
@@ -49,6 +51,7 @@ class QuizPresenter {
     // The game just played to its end, once.
     std::optional<FinishedGame> takeFinishedGame();
     double delay() const { return m_session.delay(); }
+    const std::string &decimalSeparator() const { return m_decimalSeparator; }
     const std::filesystem::path &selectedFile() const { return nomfich; }
 
     // Window events.
