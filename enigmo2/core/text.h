@@ -17,4 +17,7 @@ std::string decodeText(std::string_view bytes);
 char32_t upperCodepoint(char32_t c);
 std::string toUpper(std::string_view utf8);
 
+// "2026-12-12" -> "décembre 2026"; anything but such a date gives "".
+std::string frenchMonthAndYear(std::string_view isoDate);
+
 } // namespace enigmo
