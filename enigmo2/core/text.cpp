@@ -68,4 +68,22 @@ bool answerIsBlank(std::string_view answer)
     return true;
 }
 
+std::string frenchMonthAndYear(std::string_view isoDate)
+{
+    static constexpr const char *months[] = {"janvier",   "février", "mars",     "avril",
+                                             "mai",       "juin",    "juillet",  "août",
+                                             "septembre", "octobre", "novembre", "décembre"};
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (isoDate[i] < '0' || isoDate[i] > '9') return false;
+        return true;
+    };
+    if (isoDate.size() != 10 || isoDate[4] != '-' || isoDate[7] != '-' || !digits(0, 4) || !digits(5, 2) ||
+        !digits(8, 2))
+        return {};
+    const int month = (isoDate[5] - '0') * 10 + (isoDate[6] - '0');
+    if (month < 1 || month > 12) return {};
+    return std::string(months[month - 1]) + ' ' + std::string(isoDate.substr(0, 4));
+}
+
 } // namespace enigmo

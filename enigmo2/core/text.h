@@ -24,4 +24,7 @@ std::string normalise(std::string_view text);
 // (it is empty, or only tabs, no-break spaces and the like): nobody can type it.
 bool answerIsBlank(std::string_view answer);
 
+// "2026-12-12" -> "décembre 2026"; anything but such a date gives "".
+std::string frenchMonthAndYear(std::string_view isoDate);
+
 } // namespace enigmo

@@ -45,6 +45,26 @@ TEST(Text, UpperCaseKeepsAccents)
         EXPECT_EQ(toUpper(c.in), c.out) << c.in;
 }
 
+TEST(Text, MonthAndYearOfADate)
+{
+    struct Case {
+        const char *date;
+        const char *text;
+    } const cases[] = {
+        {"2026-12-12", "décembre 2026"},
+        {"2027-01-31", "janvier 2027"},
+        {"2027-02-01", "février 2027"},
+        {"2027-08-15", "août 2027"},
+        {"2027-13-01", ""},
+        {"2027-00-01", ""},
+        {"2027-1-01", ""},
+        {"27-01-2027", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frenchMonthAndYear(c.date), c.text) << c.date;
+}
+
 TEST(Text, NormaliseRemovesOnlyBlanksAndUpperCases)
 {
     struct Case {

@@ -7,6 +7,8 @@
 #include "widgets/windowfont.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,7 +29,11 @@ int runCheck(const QStringList &files, QTextStream &out)
         const std::filesystem::path path = file.toStdString();
         const enigmo::QuestionnaireLoad load = enigmo::chargefichier(path);
         if (!load.ok()) {
-            out << file << ": " << q(load.message) << '\n';
+            // Every faulty multiple-choice line is said, each with its line.
+            const std::vector<std::string> problems =
+                load.choiceProblems.empty() ? std::vector<std::string>{load.message} : load.choiceProblems;
+            for (const std::string &problem : problems)
+                out << file << ": " << q(problem) << '\n';
             status = 1;
             continue;
         }
@@ -49,7 +55,10 @@ int runCheck(const QStringList &files, QTextStream &out)
                 out << file << ": ligne " << 3 * k + 1 << " : avertissement : la réponse de la question " << k
                     << " est vide ou faite de blancs : personne ne pourra la taper\n";
         }
-        out << file << ": " << questionnaire.nq << (questionnaire.nq < 2 ? " question\n" : " questions\n");
+        out << file << ": " << questionnaire.nq << (questionnaire.nq < 2 ? " question" : " questions");
+        if (const int choices = enigmo::countChoiceQuestions(questionnaire); choices > 0)
+            out << " (dont " << choices << " à choix multiples)";
+        out << '\n';
     }
     out.flush();
     return status;

@@ -1,6 +1,7 @@
 // "enigmo2 --check FILE...": reads each questionnaire as the quiz would and
-// says, per file, how many questions it has or what keeps it from being
-// played. Pictures that cannot be loaded are warnings.
+// says, per file, how many questions it has (and how many of them are
+// multiple-choice) or what keeps it from being played, every faulty
+// multiple-choice line with its line. Pictures that cannot be loaded are warnings.
 #pragma once
 
 #include <QStringList>

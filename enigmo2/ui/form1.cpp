@@ -1,6 +1,8 @@
 #include "ui/form1.h"
 
 #include "core/scores.h"
+#include "core/text.h"
+#include "generated/sourcedate.h"
 #include "ui/picturearea.h"
 #include "widgets/prompts.h"
 #include "widgets/windowfont.h"
@@ -171,7 +173,8 @@ void Form1::build()
     cadaide = frame(this, "cadaide", 5760, 120, 4215, 4215, QStringLiteral("Aide :"));
     Labelapropos = make<QLabel>(cadaide, "Labelapropos", 600, 240, 3375, 495);
     Labelapropos->setAlignment(Qt::AlignCenter);
-    Labelapropos->setText(QStringLiteral("Enigmo 2 · logiciel gratuit\ndécembre 2026"));
+    Labelapropos->setText(QStringLiteral("Enigmo 2 · logiciel gratuit\n") +
+                          QString::fromStdString(enigmo::frenchMonthAndYear(ENIGMO2_SOURCE_DATE)));
     Texaide = make<QPlainTextEdit>(cadaide, "Texaide", 120, 840, 3975, 2895);
     Texaide->setReadOnly(true);
     Texaide->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
