@@ -1,8 +1,9 @@
 # Writes OUTPUT, a header defining ENIGMO2_SOURCE_DATE as "AAAA-MM-JJ": the
 # date of the source's last commit, as its committer recorded it (never the
 # build's clock, so the same source gives the same program). Without git or
-# outside a repository (a source archive), FALLBACK, the date the archive's
-# maker set (ENIGMO2_SOURCE_DATE). The file is rewritten only when the date
+# outside a repository (a source archive), the date SOURCE_DATE_EPOCH gives
+# when the environment has it, else FALLBACK, the date the archive's maker set
+# (ENIGMO2_SOURCE_DATE). The file is rewritten only when the date
 # changes, so that nothing is rebuilt otherwise.
 #   cmake -DSOURCE_DIR=... -DOUTPUT=... -DFALLBACK=AAAA-MM-JJ -P sourcedate.cmake
 set(date "")
@@ -13,6 +14,10 @@ if(GIT)
   if(NOT status EQUAL 0)
     set(date "")
   endif()
+endif()
+# A source archive built by a distribution gives its date as SOURCE_DATE_EPOCH.
+if(NOT date MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$" AND DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP date "%Y-%m-%d" UTC)
 endif()
 if(NOT date MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
   set(date ${FALLBACK})

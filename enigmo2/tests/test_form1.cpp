@@ -417,13 +417,13 @@ class Form1Test : public QObject {
                  QStringLiteral(" Cliquer sur F I N . \n Meilleur score : 2,0 / 2, le 05/01/2026"));
         click("Comfin");
 
-        // Unwritable: a folder in its place.
+        // Unwritable: a folder in its place. The game is not kept, so no
+        // best score is claimed for it.
         QFile::remove(scoresPath());
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("scores.tsv")));
         playCapitales(true);
         QVERIFY(labelText("Labeletat").startsWith(QStringLiteral("Le score n'a pas pu être enregistré : ")));
-        QCOMPARE(pictureMessage(),
-                 QStringLiteral(" Cliquer sur F I N . \n Meilleur score : 1,5 / 2, le ") + today);
+        QCOMPARE(pictureMessage(), QStringLiteral(" Cliquer sur F I N . "));
         click("Comfin");
         QVERIFY(visible("Comfichier"));
         QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("scores.tsv")));

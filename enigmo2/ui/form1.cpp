@@ -293,9 +293,10 @@ void Form1::chooseFile(int row)
 }
 
 // A questionnaire played to its end: its score is added to the scores of
-// the working folder, and the best one on that questionnaire (this game
-// included) is shown under the end text. A write that fails is said in the
-// status line; a damaged scores file is read as far as it is sound.
+// the working folder, and the best one kept on that questionnaire (this game
+// included once kept) is shown under the end text. A write that fails is
+// said in the status line, and the best score shown is then the best of
+// those the file keeps; a damaged scores file is read as far as it is sound.
 void Form1::keepScore(const enigmo::FinishedGame &game)
 {
     const std::filesystem::path file =
@@ -303,14 +304,8 @@ void Form1::keepScore(const enigmo::FinishedGame &game)
     const enigmo::ScoreEntry entry{
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm")).toStdString(),
         game.questionnaire, game.score, game.questions};
-    std::vector<enigmo::ScoreEntry> entries;
-    if (const auto problem = enigmo::appendScore(file, entry)) {
-        m_presenter.scoreNotKept(*problem);
-        entries = enigmo::readScoresFile(file);
-        entries.push_back(entry);
-    } else {
-        entries = enigmo::readScoresFile(file);
-    }
+    if (const auto problem = enigmo::appendScore(file, entry)) m_presenter.scoreNotKept(*problem);
+    const std::vector<enigmo::ScoreEntry> entries = enigmo::readScoresFile(file);
     if (const auto best = enigmo::bestScore(entries, game.questionnaire))
         m_presenter.showBestScore(enigmo::bestScoreText(*best, m_presenter.decimalSeparator()));
 }
