@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <cstdlib>
@@ -69,7 +70,11 @@ int readVersion(const std::string &what, const std::string &where)
             same = bytes.ok && bytes.bytes == kinetrope::m3uBytes(playlistVersion(n), where);
         } else {
             QSettings settings;
-            QSettings expected(QStringLiteral("/dev/null"), QSettings::IniFormat);
+            // The expected keys in a file of their own: settings given
+            // /dev/null would be saved over it, and as root that replaces
+            // the device with a plain file.
+            const QTemporaryDir scratch;
+            QSettings expected(scratch.filePath(QStringLiteral("attendu.ini")), QSettings::IniFormat);
             putSessionVersion(expected, n);
             same = settings.status() == QSettings::NoError;
             for (const QString &key : expected.allKeys())

@@ -556,7 +556,8 @@ class PlayerTests : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(p.currentFile(), server.url("/direct.wav"), waitMs);
         QCOMPARE(p.playList().entries(), (QStringList{server.url("/direct.wav"), server.url("/jazz.wav")}));
         QCOMPARE(p.playList().selectedTitle(), QStringLiteral("Radio Test — Direct"));
-        QCOMPARE(p.mainWindow().caption(), QStringLiteral("Radio Test — Direct"));
+        // The caption says the address is being read until its server has answered.
+        QTRY_COMPARE_WITH_TIMEOUT(p.mainWindow().caption(), QStringLiteral("Radio Test — Direct"), waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(p.loadedMovie()->player().FileName(), server.url("/direct.wav"), waitMs);
         QCOMPARE(p.loadedMovie()->windowTitle(), QStringLiteral("Radio Test — Direct"));
         QCOMPARE(server.asked.value(0), QByteArray("/radio.m3u"));
