@@ -70,6 +70,17 @@ class WindowTests : public QObject {
   private:
     QTemporaryDir m_dir;
     QString folder() const { return m_dir.path(); }
+    // The bytes of the three person files, to see that nothing changed.
+    QByteArray personFileBytes() const
+    {
+        QByteArray all;
+        for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
+            QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
+            all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+            all += '|';
+        }
+        return all;
+    }
     std::unique_ptr<Form1> open(StudyInput &input, ScriptedPrompts &prompts)
     {
         auto w = std::make_unique<Form1>(input, prompts, folder(), QStringList{});
@@ -187,15 +198,7 @@ class WindowTests : public QObject {
     {
         WriteExamplePersons(folder().toStdString());
         const int n = int(ExamplePersons().size());
-        auto files = [&] {
-            QByteArray all;
-            for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
-                QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
-                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
-                all += '|';
-            }
-            return all;
-        };
+        auto files = [&] { return personFileBytes(); };
         const QString said = QStringLiteral("« %1 » est déjà le nom de Marie Dupont dans la "
                                             "liste.\n\nEnregistrer quand même sous ce nom ? « N » "
                                             "pour en choisir un autre. ( O / N ) : ?  []");
@@ -873,15 +876,7 @@ class WindowTests : public QObject {
     {
         WriteExamplePersons(folder().toStdString());
         const int n = int(ExamplePersons().size());
-        auto files = [&] {
-            QByteArray all;
-            for (const char *name : {"Augurel.don", "Augurel.ret", "Augurel.nom"}) {
-                QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
-                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
-                all += '|';
-            }
-            return all;
-        };
+        auto files = [&] { return personFileBytes(); };
         const QByteArray before = files();
         ScriptedPrompts prompts;
         AppShell shell(prompts, folder(), {});

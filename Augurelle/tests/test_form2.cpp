@@ -700,8 +700,7 @@ class ChartWindowTests : public QObject {
         if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
         ScriptedPrompts prompts;
         AppShell shell(prompts, folder(), {kResources});
-        QTest::mouseClick(child<QRadioButton>(openWithMarie(shell), "Option1"), Qt::LeftButton);
-        Form2 *chart = shell.chartWindow();
+        Form2 *chart = placidusChartOfMarie(shell);
         QVERIFY(chart);
         QTest::mouseClick(child<QPushButton>(chart, "Command4"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(chart, "Command5"), Qt::LeftButton);

@@ -28,4 +28,10 @@ class LineReader {
 // Every line of a text, as LineReader gives them.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// A blank inside a line: a space or a tab.
+bool isBlank(char c);
+
+// The text without the blanks and tabs around it; a view into it.
+std::string_view trimBlanks(std::string_view text);
+
 } // namespace text

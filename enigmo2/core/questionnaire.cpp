@@ -73,19 +73,8 @@ std::string upperAscii(std::string s)
     return s;
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+using text::isBlank;
+using text::trimBlanks;
 
 // "2", "2 et 4", "2, 3 et 5".
 std::string numberList(const std::vector<int> &numbers)

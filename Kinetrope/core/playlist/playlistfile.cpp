@@ -23,6 +23,7 @@ using encoding::utf8Bom;
 using encoding::utf8ToCp1252;
 using encoding::withoutUtf8Bom;
 using text::LineReader;
+using text::trimBlanks; // blanks and tabs around a text do not count
 
 namespace {
 
@@ -40,21 +41,6 @@ bool isControlChar(char c)
 bool hasControlChar(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), isControlChar);
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Blanks and tabs around a text do not count.
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // Length of a URL scheme followed by "://", or 0. A scheme has at least two
@@ -196,7 +182,7 @@ using EntrySink = std::function<bool(RawEntry &&)>;
 // character) rather than held whole in the list and the session.
 std::string titleText(std::string_view text)
 {
-    std::string title(trimmed(text));
+    std::string title(trimBlanks(text));
     if (title.size() > maxTitleBytes) {
         std::size_t cut = maxTitleBytes;
         while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
@@ -213,7 +199,7 @@ std::string titleText(std::string_view text)
 // "245.5"); anything else gives none.
 std::string lengthText(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimBlanks(text);
     std::string_view digits = text;
     if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
     const std::size_t point = digits.find('.');
@@ -230,7 +216,7 @@ std::string lengthText(std::string_view text)
 // left open, the first comma.
 void readExtinf(std::string_view info, RawEntry &next)
 {
-    info = trimmed(info);
+    info = trimBlanks(info);
     next.length = lengthText(info.substr(0, info.find_first_of(" \t,")));
     std::size_t comma = std::string_view::npos;
     bool quoted = false;
@@ -249,7 +235,7 @@ void readM3u(std::string_view text, const EntrySink &take)
     RawEntry next;
     LineReader lines(text);
     while (const auto line = lines.next()) {
-        const std::string_view content = trimmed(*line);
+        const std::string_view content = trimBlanks(*line);
         if (content.empty()) continue;
         if (content.starts_with('#')) {
             if (startsWithNoCase(content, "#extinf:")) readExtinf(content.substr(8), next);
@@ -296,11 +282,11 @@ void readPls(std::string_view text, const EntrySink &take)
     bool allNumbered = true;
     LineReader lines(text);
     while (const auto line = lines.next()) {
-        const std::string_view content = trimmed(*line);
+        const std::string_view content = trimBlanks(*line);
         const std::size_t equals = content.find('=');
         if (equals == std::string_view::npos) continue; // "[playlist]", blank, comment
-        const std::string_view key = trimmed(content.substr(0, equals));
-        const std::string_view value = trimmed(content.substr(equals + 1));
+        const std::string_view key = trimBlanks(content.substr(0, equals));
+        const std::string_view value = trimBlanks(content.substr(equals + 1));
         if (key.size() > 64) continue;
         const std::string lowerKey = lowerAscii(key);
         if (const auto number = keyNumber(key, lowerKey, "file")) {
@@ -527,9 +513,9 @@ PlayListRead readFetchedList(std::string_view bytes, std::string_view url, PlayL
         // Told neither by the name nor by the server: a PLS begins with its section.
         LineReader lines(withoutUtf8Bom(bytes));
         std::optional<std::string_view> first;
-        while ((first = lines.next()) && trimmed(*first).empty()) {
+        while ((first = lines.next()) && trimBlanks(*first).empty()) {
         }
-        format = first && startsWithNoCase(trimmed(*first), "[playlist]") ? PlayListFormat::Pls
+        format = first && startsWithNoCase(trimBlanks(*first), "[playlist]") ? PlayListFormat::Pls
                                                                           : PlayListFormat::M3u;
     }
     if (format == PlayListFormat::M3u && isStreamList(bytes)) {
